@@ -1,0 +1,32 @@
+// System services of the host: the executable's path, the monotonic counter, message boxes and
+// handing an address or document to the desktop. Plain functions; no state the caller must manage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// Writes the running executable's full path into `out` (at most size - 1 characters and a terminator).
+// Returns false, leaving `out` empty, when the path cannot be had.
+bool executablePath(char* out, std::size_t size);
+
+// Ticks per second of the monotonic counter; 0 when the host has none.
+int64_t counterFrequency();
+// The monotonic counter, counting from the host's own origin.
+int64_t counterNow();
+// Millisecond timer for hosts without the counter.
+uint32_t millisecondTimer();
+
+// A blocking box with one OK button. Without a display the caption and the text go to standard error.
+void messageBox(const char* title, const char* text);
+
+// Redirects message boxes, for programs that must not block on one (tests). nullptr restores the box.
+using MessageBoxHandler = void (*)(const char* title, const char* text);
+void setMessageBoxHandler(MessageBoxHandler handler);
+
+// Opens an address or a document with the desktop's default handler. The string is passed as one
+// argument to the opener and never parsed by a shell. Returns false when no opener could be started.
+bool openWithDesktop(const char* addressOrPath);
+
+} // namespace platform

@@ -1,0 +1,23 @@
+// Settings from a small text file of "[section]" headers and "key=value" lines, found by plain
+// substring search over the whole text loaded once.
+#pragma once
+
+class KIniReader {
+public:
+    KIniReader();
+    ~KIniReader();
+    KIniReader(const KIniReader&) = delete;
+    KIniReader& operator=(const KIniReader&) = delete;
+
+    // Loads the whole file; a file that cannot be opened keeps what was loaded before.
+    bool setIni(const char* iniFile);
+    // Clears `buffer`, then copies the value of the first "variable=" after "[section]" into it.
+    bool getString(const char* section, const char* variable, char* buffer, long bufferlen);
+
+private:
+    void release();
+
+    char iniFilename[260];
+    char* memIni;
+    int memIniLen;
+};

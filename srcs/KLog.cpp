@@ -1,0 +1,21 @@
+#include "srcs/KLog.h"
+
+#include <initializer_list>
+
+KLog::KLog(KLogFileType kLogFileType)
+    : _logInfo(false), _info(nullptr), _logError(true), _error(nullptr), _logFatal(true), _fatal(nullptr),
+      _logDebug(true), _debug(nullptr), _logFileType(kLogFileType) {
+    if (_logFileType != kLogKeepFilesOpen) return;
+    // Bare names on purpose: the logs belong to the working directory, not to the game's data.
+    _info = std::fopen("infos.log", "wt");
+    _error = std::fopen("errors.log", "wt");
+    _fatal = std::fopen("fatals.log", "wt");
+    _debug = std::fopen("debug.log", "wt");
+}
+
+KLog::~KLog() {
+    if (_logFileType != kLogKeepFilesOpen) return;
+    for (FILE* file : {_info, _error, _fatal, _debug}) {
+        if (file) std::fclose(file);
+    }
+}

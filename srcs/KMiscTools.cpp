@@ -1,0 +1,70 @@
+#include "srcs/KMiscTools.h"
+
+#include "platform/system.h"
+
+#include <cstdio>
+#include <cstring>
+
+char KMiscTools::currentFilePath[260] = "";
+KLog KMiscTools::_kLog(kLogOpenAndCloseFiles);
+int64_t KMiscTools::_unitsPerSecond = 0;
+int64_t KMiscTools::tnow = 0;
+int KMiscTools::_HighFreq = 0;
+
+namespace {
+char builtPath[260];
+}
+
+void KMiscTools::initMiscTools() {
+    platform::executablePath(currentFilePath, sizeof currentFilePath);
+    // Index 0 is never examined: a path with no separator after its first character stays whole.
+    for (std::size_t i = std::strlen(currentFilePath); i >= 1; --i) {
+        if (currentFilePath[i] == '/') {
+            currentFilePath[i] = '\0';
+            break;
+        }
+    }
+    initMillisecond();
+}
+
+char* KMiscTools::makeFilePath(const char* filename) {
+    std::memset(builtPath, 0, sizeof builtPath);
+    if (currentFilePath[0] == '\0') initMiscTools();
+    if (filename[0] == '\\' || filename[0] == ':' || filename[0] == '/') ++filename;
+    std::snprintf(builtPath, sizeof builtPath, "%s/%s", currentFilePath, filename);
+    for (char* c = builtPath; *c; ++c) {
+        if (*c == '\\') *c = '/';
+    }
+    return builtPath;
+}
+
+void KMiscTools::messageBox(const char* title, const char* text) { platform::messageBox(title, text); }
+
+void KMiscTools::initMillisecond() {
+    _unitsPerSecond = platform::counterFrequency();
+    _HighFreq = _unitsPerSecond != 0;
+}
+
+uint32_t KMiscTools::countToMilliseconds(int64_t count, int64_t unitsPerSecond) {
+    return static_cast<uint32_t>(count * 1000 / unitsPerSecond);
+}
+
+uint32_t KMiscTools::getMilliseconds() {
+    if (_HighFreq) {
+        tnow = platform::counterNow();
+        return countToMilliseconds(tnow, _unitsPerSecond);
+    }
+    const uint32_t milliseconds = platform::millisecondTimer();
+    tnow = milliseconds;
+    return milliseconds;
+}
+
+uint32_t KMiscTools::getTheTicks() { return getMilliseconds(); }
+
+void KMiscTools::launchURL(const char* url, bool maximised) {
+    // The desktop decides how to show what it opens; a failure to open is silent.
+    (void)maximised;
+    platform::openWithDesktop(url);
+}
+
+void KMiscTools::launchFile(const char* url, bool maximised) { launchURL(url, maximised); }

@@ -1,0 +1,33 @@
+// Class-level services every part of the engine leans on: data paths beside the executable, the
+// millisecond clock, message boxes and handing addresses or documents to the desktop.
+#pragma once
+
+#include "srcs/KLog.h"
+
+#include <cstdint>
+
+class KMiscTools {
+public:
+    static void initMiscTools();
+    // Full path of a data file beside the executable, in one buffer shared by every caller: the next
+    // call overwrites it.
+    static char* makeFilePath(const char* filename);
+    static void messageBox(const char* title, const char* text);
+    static void initMillisecond();
+    // Compare readings only by unsigned subtraction: the value wraps at 2^32.
+    static uint32_t getMilliseconds();
+    static uint32_t getTheTicks();
+    static void launchURL(const char* url, bool maximised);
+    static void launchFile(const char* url, bool maximised);
+
+    // Low 32 bits of a counter reading in milliseconds.
+    static uint32_t countToMilliseconds(int64_t count, int64_t unitsPerSecond);
+
+    static char currentFilePath[260];
+    static KLog _kLog;
+
+private:
+    static int64_t _unitsPerSecond;
+    static int64_t tnow;
+    static int _HighFreq;
+};

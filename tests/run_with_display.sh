@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a command on its own Xvfb server, so tests never share or need the user's display.
+# Xvfb picks a free display number itself (-displayfd), which is safe when tests run in parallel.
+set -euo pipefail
+
+work=$(mktemp -d)
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX 3>"$work/display" 2>"$work/xvfb.log" &
+server=$!
+cleanup() {
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if ! read -r -t 20 number <"$work/display"; then
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$number"
+"$@"

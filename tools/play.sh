@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds Vumo! and starts it from the build tree, where its data files are made.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+
+build=${VUMO_BUILD_DIR:-$root/build}
+cmake -S "$root" -B "$build" -G Ninja
+cmake --build "$build" -j "$(nproc)"
+if [ -x "$build/vumo" ]; then
+  exec "$build/vumo"
+fi
+echo "Built the engine's libraries and their tests; the game itself is not playable yet."

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running, making the data and testing Vumo! need.
+# Only what is missing is installed; the package index is refreshed once, and only when needed.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config ninja-build
+  libsdl2-dev libsdl2-image-dev
+  libvorbis-dev libogg-dev libdumb1-dev
+  libgtk-3-dev libcairo2-dev fonts-dejavu-core
+  libgl-dev libgl1-mesa-dri
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick
+  clang clang-format libclang-rt-dev
+  at-spi2-core python3 python3-pyatspi dbus dbus-x11
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
