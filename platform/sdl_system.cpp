@@ -32,11 +32,17 @@ bool executablePath(char* out, std::size_t size) {
     return true;
 }
 
-int64_t counterFrequency() { return 1000000; }
+int64_t counterFrequency() {
+    return 1000000;
+}
 
-int64_t counterNow() { return monotonicMicroseconds(); }
+int64_t counterNow() {
+    return monotonicMicroseconds();
+}
 
-uint32_t millisecondTimer() { return static_cast<uint32_t>(monotonicMicroseconds() / 1000); }
+uint32_t millisecondTimer() {
+    return static_cast<uint32_t>(monotonicMicroseconds() / 1000);
+}
 
 void messageBox(const char* title, const char* text) {
     if (gMessageBoxHandler) {
@@ -48,8 +54,12 @@ void messageBox(const char* title, const char* text) {
     }
 }
 
-void setMessageBoxHandler(MessageBoxHandler handler) { gMessageBoxHandler = handler; }
+void setMessageBoxHandler(MessageBoxHandler handler) {
+    gMessageBoxHandler = handler;
+}
 
-bool openWithDesktop(const char* addressOrPath) { return SDL_OpenURL(addressOrPath) == 0; }
+bool openWithDesktop(const char* addressOrPath) {
+    return SDL_OpenURL(addressOrPath) == 0;
+}
 
 } // namespace platform

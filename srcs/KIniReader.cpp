@@ -7,7 +7,9 @@
 
 KIniReader::KIniReader() : iniFilename{}, memIni(nullptr), memIniLen(0) {}
 
-KIniReader::~KIniReader() { release(); }
+KIniReader::~KIniReader() {
+    release();
+}
 
 void KIniReader::release() {
     delete[] memIni;

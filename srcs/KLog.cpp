@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 KLog::KLog(KLogFileType kLogFileType)
-    : _logInfo(false), _info(nullptr), _logError(true), _error(nullptr), _logFatal(true), _fatal(nullptr),
-      _logDebug(true), _debug(nullptr), _logFileType(kLogFileType) {
+    : _logInfo(false), _logError(true), _logFatal(true), _logDebug(true), _info(nullptr), _error(nullptr),
+      _fatal(nullptr), _debug(nullptr), _logFileType(kLogFileType) {
     if (_logFileType != kLogKeepFilesOpen) return;
     // Bare names on purpose: the logs belong to the working directory, not to the game's data.
     _info = std::fopen("infos.log", "wt");

@@ -12,14 +12,16 @@ public:
     KLog(const KLog&) = delete;
     KLog& operator=(const KLog&) = delete;
 
-private:
+    // The channel switches are settings a caller may read or change.
     bool _logInfo;
-    FILE* _info;
     bool _logError;
-    FILE* _error;
     bool _logFatal;
-    FILE* _fatal;
     bool _logDebug;
+
+private:
+    FILE* _info;
+    FILE* _error;
+    FILE* _fatal;
     FILE* _debug;
     KLogFileType _logFileType;
 };

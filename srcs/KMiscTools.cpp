@@ -38,7 +38,9 @@ char* KMiscTools::makeFilePath(const char* filename) {
     return builtPath;
 }
 
-void KMiscTools::messageBox(const char* title, const char* text) { platform::messageBox(title, text); }
+void KMiscTools::messageBox(const char* title, const char* text) {
+    platform::messageBox(title, text);
+}
 
 void KMiscTools::initMillisecond() {
     _unitsPerSecond = platform::counterFrequency();
@@ -59,7 +61,9 @@ uint32_t KMiscTools::getMilliseconds() {
     return milliseconds;
 }
 
-uint32_t KMiscTools::getTheTicks() { return getMilliseconds(); }
+uint32_t KMiscTools::getTheTicks() {
+    return getMilliseconds();
+}
 
 void KMiscTools::launchURL(const char* url, bool maximised) {
     // The desktop decides how to show what it opens; a failure to open is silent.
@@ -67,4 +71,6 @@ void KMiscTools::launchURL(const char* url, bool maximised) {
     platform::openWithDesktop(url);
 }
 
-void KMiscTools::launchFile(const char* url, bool maximised) { launchURL(url, maximised); }
+void KMiscTools::launchFile(const char* url, bool maximised) {
+    launchURL(url, maximised);
+}

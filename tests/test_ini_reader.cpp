@@ -34,8 +34,8 @@ TEST(IniReader, LooksUpValuesBySubstringSearch) {
         {"blank before = does not match", "[DATA]\r\nurlsite = abc\r\n", "DATA", "urlsite", 260, false, ""},
         {"missing section", "[OTHER]\r\nurlsite=abc\r\n", "DATA", "urlsite", 260, false, ""},
         {"key only before the header", "urlsite=abc\r\n[DATA]\r\n", "DATA", "urlsite", 260, false, ""},
-        {"key in a later section matches", "[DATA]\r\n[MORE]\r\nurlsite=late\r\n", "DATA", "urlsite", 260, true,
-         "late"},
+        {"key in a later section matches", "[DATA]\r\n[MORE]\r\nurlsite=late\r\n", "DATA", "urlsite", 260,
+         true, "late"},
         {"longer key ending alike matches first", "[DATA]\r\nmyurlsite=x\r\nurlsite=y\r\n", "DATA", "urlsite",
          260, true, "x"},
     };

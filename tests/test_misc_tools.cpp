@@ -99,7 +99,11 @@ TEST(Log, OpenAndCloseModeCreatesNoFile) {
     char dir[] = "/tmp/vumo-log-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     ASSERT_EQ(chdir(dir), 0);
-    { KLog log(kLogOpenAndCloseFiles); }
+    {
+        KLog log(kLogOpenAndCloseFiles);
+        EXPECT_FALSE(log._logInfo);
+        EXPECT_TRUE(log._logError && log._logFatal && log._logDebug);
+    }
     for (const char* name : {"infos.log", "errors.log", "fatals.log", "debug.log"}) {
         EXPECT_NE(access(name, F_OK), 0) << name;
     }

@@ -27,7 +27,8 @@ std::string image(double hiscore, unsigned char music, unsigned char sfx, const 
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s", dir.path().c_str());
+        std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
+                      dir.path().c_str());
         gScore = 0;
     }
     void TearDown() override { KMiscTools::initMiscTools(); }
