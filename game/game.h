@@ -21,3 +21,15 @@ void SaveHiscore();
 // ---- Game state ------------------------------------------------------------------------------
 
 extern double gScore;
+
+// ---- Start-up --------------------------------------------------------------------------------
+
+extern bool isWindowed;
+extern char urlSite[260];
+extern char urlDriver[260];
+
+// Runs the start-up dialog; false when the player chose Quit. A dialog that cannot be shown starts
+// the game in the mode isWindowed already holds.
+bool ShowWelcomeDialog();
+// Opens the maker's games page.
+void ShowHelp();

@@ -1,0 +1,82 @@
+// The start-up dialog: window or full screen, Quit before any window exists, and the games page.
+#include "game/game.h"
+
+#include "srcs/KDialog.h"
+#include "srcs/KMiscTools.h"
+
+namespace {
+
+enum {
+    kPictureId = -1,
+    kOk = 102,
+    kQuit = 103,
+    kFullScreen = 105,
+    kMoreGames = 107,
+};
+
+using Kind = KDialog::ControlKind;
+
+const KDialog::Control kIntroControls[] = {
+    {Kind::Picture, kPictureId, nullptr, 5, 10, 160, 120},
+    {Kind::CheckBox, kFullScreen, "Play Full Screen", 120, 64, 100, 15},
+    {Kind::PushButton, kQuit, "Quit", 120, 90, 50, 16},
+    {Kind::DefaultPushButton, kOk, "Ok", 180, 90, 50, 16},
+    {Kind::DefaultPushButton, kMoreGames, "Get More Games...", 5, 90, 90, 16},
+};
+
+const KDialog::Template kDialogIntro = {
+    "Welcome to Vumo!",
+    "MS Sans Serif",
+    8,
+    250,
+    150,
+    kIntroControls,
+    sizeof kIntroControls / sizeof kIntroControls[0],
+    {nullptr, 0},
+};
+
+// 240 units wide and a caption plus 120 units high, in the middle of the primary screen.
+void placeDialog(KDialog::Handle* dialog) {
+    KDialog::Rect rect{0, 0, 240, KDialog::captionHeight() + 120};
+    KDialog::mapRect(dialog, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    KDialog::move(dialog, (KDialog::screenWidth() - width) / 2, (KDialog::screenHeight() - height) / 2, width,
+                  height);
+}
+
+} // namespace
+
+bool DialogProc(KDialog::Handle* hwndDlg, KDialog::Message uMsg, int control) {
+    switch (uMsg) {
+    case KDialog::Message::Init:
+        placeDialog(hwndDlg);
+        return true;
+    case KDialog::Message::Command:
+        switch (control) {
+        case kOk:
+            isWindowed = !KDialog::isChecked(hwndDlg, kFullScreen);
+            KDialog::end(hwndDlg, 1);
+            break;
+        case kQuit:
+            KDialog::end(hwndDlg, 0);
+            break;
+        case kMoreGames:
+            ShowHelp();
+            break;
+        default: // Escape and the window's close leave the dialog open
+            break;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ShowWelcomeDialog() {
+    return KDialog::runModal(kDialogIntro, DialogProc) != 0;
+}
+
+void ShowHelp() {
+    KMiscTools::launchURL(urlSite, true);
+}

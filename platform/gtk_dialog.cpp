@@ -1,0 +1,263 @@
+// Modal dialogs from a template, on GTK 3: a window with a caption bar of its own (so its height is
+// known), controls placed at fixed pixel positions converted from dialog units with the template's
+// font, and a nested main loop that routes commands to the dialog procedure.
+// Depends on: GTK 3 (GDK, GdkPixbuf, Pango). Limits: the template's font is asked for by name and
+// fontconfig substitutes the nearest one it has; when GTK cannot open a display the dialog cannot be
+// shown; one dialog at a time, on the thread that first ran one.
+#include "platform/dialog.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace platform {
+
+class Dialog {
+public:
+    GtkWidget* window = nullptr;
+    GtkWidget* captionBar = nullptr;
+    GtkWidget* area = nullptr;
+    GMainLoop* loop = nullptr;
+    DialogProcedure procedure = nullptr;
+    int baseUnitX = 1;
+    int baseUnitY = 1;
+    int result = 0;
+    bool ended = false;
+    struct Control {
+        int id;
+        GtkWidget* widget;
+    };
+    std::vector<Control> controls;
+};
+
+namespace {
+
+bool gtkStarted() {
+    static const bool started = gtk_init_check(nullptr, nullptr);
+    return started;
+}
+
+// Rounded a * b / c, as dialog-unit conversion has always been done.
+int mulDiv(int a, int b, int c) {
+    const long long product = static_cast<long long>(a) * b;
+    return static_cast<int>((product >= 0 ? product + c / 2 : product - c / 2) / c);
+}
+
+PangoFontDescription* templateFont(const DialogTemplate& dialogTemplate) {
+    PangoFontDescription* font = pango_font_description_from_string(dialogTemplate.fontName);
+    pango_font_description_set_size(font, dialogTemplate.fontPoints * PANGO_SCALE);
+    return font;
+}
+
+// Base units of the font: the average width of the 52 Latin letters and the height of a line.
+void measureBaseUnits(Dialog* dialog, const DialogTemplate& dialogTemplate) {
+    PangoFontDescription* font = templateFont(dialogTemplate);
+    PangoLayout* layout = gtk_widget_create_pango_layout(
+        dialog->window, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    pango_layout_set_font_description(layout, font);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    g_object_unref(layout);
+    pango_font_description_free(font);
+    dialog->baseUnitX = width > 0 ? (width / 26 + 1) / 2 : 1;
+    dialog->baseUnitY = height > 0 ? height : 1;
+}
+
+void applyFont(const DialogTemplate& dialogTemplate) {
+    char css[256];
+    std::snprintf(css, sizeof css,
+                  "* { font-family: \"%s\"; font-size: %dpt; }"
+                  "button { padding: 0 4px; min-height: 0; min-width: 0; }",
+                  dialogTemplate.fontName, dialogTemplate.fontPoints);
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
+GtkWidget* pictureWidget(const DialogPicture& picture) {
+    if (!picture.bytes || picture.size == 0) return gtk_image_new();
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    GdkPixbuf* pixbuf = nullptr;
+    if (gdk_pixbuf_loader_write(loader, picture.bytes, picture.size, nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr)) {
+        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    } else {
+        gdk_pixbuf_loader_close(loader, nullptr);
+    }
+    GtkWidget* image = pixbuf ? gtk_image_new_from_pixbuf(pixbuf) : gtk_image_new();
+    g_object_unref(loader);
+    return image;
+}
+
+void send(Dialog* dialog, DialogMessage message, int control) {
+    if (!dialog->ended) dialog->procedure(dialog, message, control);
+}
+
+void onButton(GtkWidget* widget, gpointer data) {
+    Dialog* dialog = static_cast<Dialog*>(data);
+    for (const Dialog::Control& control : dialog->controls) {
+        if (control.widget == widget) send(dialog, DialogMessage::Command, control.id);
+    }
+}
+
+gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+    if (event->keyval != GDK_KEY_Escape) return FALSE;
+    send(static_cast<Dialog*>(data), DialogMessage::Command, kDialogCancel);
+    return TRUE;
+}
+
+// The window never closes by itself: the procedure decides, as with Escape.
+gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    Dialog* dialog = static_cast<Dialog*>(data);
+    if (!dialog->ended && !dialog->procedure(dialog, DialogMessage::Close, 0)) {
+        send(dialog, DialogMessage::Command, kDialogCancel);
+    }
+    return TRUE;
+}
+
+GtkWidget* controlWidget(const DialogControl& control, const DialogPicture& picture, Dialog* dialog) {
+    GtkWidget* widget = nullptr;
+    switch (control.kind) {
+    case DialogControlKind::Picture:
+        return pictureWidget(picture);
+    case DialogControlKind::CheckBox:
+        widget = gtk_check_button_new_with_label(control.text);
+        g_signal_connect(widget, "toggled", G_CALLBACK(onButton), dialog);
+        break;
+    case DialogControlKind::PushButton:
+    case DialogControlKind::DefaultPushButton:
+        widget = gtk_button_new_with_label(control.text);
+        g_signal_connect(widget, "clicked", G_CALLBACK(onButton), dialog);
+        break;
+    }
+    return widget;
+}
+
+void buildWindow(Dialog* dialog, const DialogTemplate& dialogTemplate) {
+    dialog->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(dialog->window);
+    gtk_window_set_title(window, dialogTemplate.caption);
+    gtk_window_set_modal(window, TRUE);
+    gtk_window_set_resizable(window, FALSE);
+    gtk_window_set_deletable(window, FALSE);
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+
+    dialog->captionBar = gtk_header_bar_new();
+    gtk_header_bar_set_title(GTK_HEADER_BAR(dialog->captionBar), dialogTemplate.caption);
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(dialog->captionBar), FALSE);
+    gtk_window_set_titlebar(window, dialog->captionBar);
+
+    applyFont(dialogTemplate);
+    measureBaseUnits(dialog, dialogTemplate);
+
+    dialog->area = gtk_fixed_new();
+    GtkWidget* area = dialog->area;
+    gtk_container_add(GTK_CONTAINER(window), area);
+    for (std::size_t i = 0; i < dialogTemplate.controlCount; ++i) {
+        const DialogControl& control = dialogTemplate.controls[i];
+        GtkWidget* widget = controlWidget(control, dialogTemplate.picture, dialog);
+        DialogRect rect{control.x, control.y, control.x + control.width, control.y + control.height};
+        mapDialogRect(dialog, &rect);
+        if (control.kind != DialogControlKind::Picture) {
+            gtk_widget_set_size_request(widget, rect.right - rect.left, rect.bottom - rect.top);
+        }
+        gtk_fixed_put(GTK_FIXED(area), widget, rect.left, rect.top);
+        dialog->controls.push_back({control.id, widget});
+    }
+    DialogRect size{0, 0, dialogTemplate.width, dialogTemplate.height};
+    mapDialogRect(dialog, &size);
+    gtk_widget_set_size_request(area, size.right, size.bottom);
+
+    g_signal_connect(dialog->window, "key-press-event", G_CALLBACK(onKey), dialog);
+    g_signal_connect(dialog->window, "delete-event", G_CALLBACK(onDelete), dialog);
+}
+
+// Lets the window vanish from the screen before whatever comes next opens its own.
+void drainEvents() {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_display_sync(gdk_display_get_default());
+}
+
+GdkRectangle primaryScreen() {
+    GdkRectangle area{0, 0, 0, 0};
+    GdkDisplay* display = gtkStarted() ? gdk_display_get_default() : nullptr;
+    if (!display) return area;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    if (monitor) gdk_monitor_get_geometry(monitor, &area);
+    return area;
+}
+
+} // namespace
+
+int runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
+    if (!gtkStarted()) return -1;
+    Dialog dialog;
+    dialog.procedure = procedure;
+    buildWindow(&dialog, dialogTemplate);
+    procedure(&dialog, DialogMessage::Init, 0);
+    if (!dialog.ended) {
+        dialog.loop = g_main_loop_new(nullptr, FALSE);
+        gtk_widget_show_all(dialog.window);
+        g_main_loop_run(dialog.loop);
+        g_main_loop_unref(dialog.loop);
+    }
+    gtk_widget_destroy(dialog.window);
+    drainEvents();
+    return dialog.result;
+}
+
+void endDialog(Dialog* dialog, int result) {
+    dialog->result = result;
+    dialog->ended = true;
+    if (dialog->loop) g_main_loop_quit(dialog->loop);
+}
+
+bool isDialogButtonChecked(Dialog* dialog, int control) {
+    for (const Dialog::Control& c : dialog->controls) {
+        if (c.id == control && GTK_IS_TOGGLE_BUTTON(c.widget)) {
+            return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c.widget));
+        }
+    }
+    return false;
+}
+
+void mapDialogRect(Dialog* dialog, DialogRect* rect) {
+    rect->left = mulDiv(rect->left, dialog->baseUnitX, 4);
+    rect->right = mulDiv(rect->right, dialog->baseUnitX, 4);
+    rect->top = mulDiv(rect->top, dialog->baseUnitY, 8);
+    rect->bottom = mulDiv(rect->bottom, dialog->baseUnitY, 8);
+}
+
+void moveDialog(Dialog* dialog, int x, int y, int width, int height) {
+    int caption = 0;
+    gtk_widget_show_all(dialog->captionBar); // a hidden widget asks for no height
+    gtk_widget_get_preferred_height(dialog->captionBar, nullptr, &caption);
+    gtk_widget_set_size_request(dialog->area, width, height > caption ? height - caption : 1);
+    gtk_window_move(GTK_WINDOW(dialog->window), x, y);
+}
+
+int captionHeight() {
+    if (!gtkStarted()) return 0;
+    GtkWidget* bar = gtk_header_bar_new();
+    g_object_ref_sink(bar);
+    gtk_header_bar_set_title(GTK_HEADER_BAR(bar), "Caption");
+    gtk_widget_show(bar);
+    int height = 0;
+    gtk_widget_get_preferred_height(bar, nullptr, &height);
+    g_object_unref(bar);
+    return height;
+}
+
+int screenWidth() {
+    return primaryScreen().width;
+}
+
+int screenHeight() {
+    return primaryScreen().height;
+}
+
+} // namespace platform

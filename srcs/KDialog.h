@@ -1,0 +1,37 @@
+// The engine's modal dialog: a window built from a template of controls placed in dialog units, whose
+// messages go to a procedure of the caller's. A thin face over the platform's dialog service, so
+// that the game never reaches past the engine.
+#pragma once
+
+#include "platform/dialog.h"
+
+class KDialog {
+public:
+    using Handle = platform::Dialog;
+    using Control = platform::DialogControl;
+    using ControlKind = platform::DialogControlKind;
+    using Picture = platform::DialogPicture;
+    using Template = platform::DialogTemplate;
+    using Rect = platform::DialogRect;
+    using Message = platform::DialogMessage;
+    using Procedure = platform::DialogProcedure;
+
+    // The command of Escape and of an unhandled close.
+    static constexpr int kCancel = platform::kDialogCancel;
+
+    // The result given to end(), or -1 when the dialog cannot be shown.
+    static int runModal(const Template& dialogTemplate, Procedure procedure) {
+        return platform::runModalDialog(dialogTemplate, procedure);
+    }
+    static void end(Handle* dialog, int result) { platform::endDialog(dialog, result); }
+    static bool isChecked(Handle* dialog, int control) {
+        return platform::isDialogButtonChecked(dialog, control);
+    }
+    static void mapRect(Handle* dialog, Rect* rect) { platform::mapDialogRect(dialog, rect); }
+    static void move(Handle* dialog, int x, int y, int width, int height) {
+        platform::moveDialog(dialog, x, y, width, height);
+    }
+    static int captionHeight() { return platform::captionHeight(); }
+    static int screenWidth() { return platform::screenWidth(); }
+    static int screenHeight() { return platform::screenHeight(); }
+};

@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""Drives a dialog of another process through the accessibility tree (AT-SPI), as a screen reader would.
+
+Usage: dialog_driver.py CAPTION ACTION...
+  press:LABEL   activates the push button or check box with that label
+  key:KEYSYM    types a key into the dialog's window (xdotool)
+  open          the dialog is still on screen half a second later
+  centred       the dialog's window lies in the middle of the screen, to a pixel
+Waits up to 15 s for the dialog to appear. Exits with 0 when every action succeeded; on a failure it
+says which and, so that the caller is never left waiting, presses CANCEL_LABEL from the environment.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+
+def find_dialog(caption, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is None:
+                continue
+            for window in app:
+                if window is not None and window.name == caption and \
+                        window.getState().contains(pyatspi.STATE_SHOWING):
+                    return window
+        time.sleep(0.05)
+    return None
+
+
+def find_control(dialog, label):
+    roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON)
+    return pyatspi.findDescendant(dialog, lambda a: a.name == label and a.getRole() in roles)
+
+
+def press(dialog, label):
+    control = find_control(dialog, label)
+    if control is None:
+        return False
+    action = control.queryAction()
+    return action.doAction(0)
+
+
+def key(caption, keysym):
+    return subprocess.run(["xdotool", "search", "--sync", "--name", caption, "windowfocus", "--sync",
+                           "key", keysym], check=False).returncode == 0
+
+
+def centred(dialog):
+    x, y, width, height = dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    geometry = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
+                              check=True).stdout.split()
+    screen_width, screen_height = int(geometry[0]), int(geometry[1])
+    ok = abs(2 * x + width - screen_width) <= 2 and abs(2 * y + height - screen_height) <= 2
+    if not ok:
+        print(f"dialog at {x},{y} size {width}x{height} on {screen_width}x{screen_height}", file=sys.stderr)
+    return ok
+
+
+def run(caption, action, dialog):
+    verb, _, argument = action.partition(":")
+    if verb == "press":
+        return press(dialog, argument)
+    if verb == "key":
+        return key(caption, argument)
+    if verb == "open":
+        time.sleep(0.5)
+        return find_dialog(caption, timeout=0.5) is not None
+    if verb == "centred":
+        return centred(dialog)
+    print(f"unknown action {action}", file=sys.stderr)
+    return False
+
+
+def main():
+    caption, actions = sys.argv[1], sys.argv[2:]
+    dialog = find_dialog(caption)
+    if dialog is None:
+        print(f"no dialog \"{caption}\" appeared", file=sys.stderr)
+        return 1
+    for action in actions:
+        if not run(caption, action, dialog):
+            print(f"action {action} failed", file=sys.stderr)
+            cancel = os.environ.get("CANCEL_LABEL")
+            if cancel:
+                press(dialog, cancel)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,122 @@
+// The start-up dialog on a real GTK display, pressed through the accessibility tree by a helper
+// process while the dialog runs modally here.
+#include "game/game.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const char kCaption[] = "Welcome to Vumo!";
+
+// Starts the driver with its actions; the dialog must then be run by the caller.
+pid_t startDriver(const std::vector<std::string>& actions) {
+    std::vector<std::string> words = {DIALOG_DRIVER, kCaption};
+    words.insert(words.end(), actions.begin(), actions.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+bool driverSucceeded(pid_t pid) {
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class WelcomeDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Whatever goes wrong, the driver presses Quit; a dialog that still will not end fails the run.
+        setenv("CANCEL_LABEL", "Quit", 1);
+        alarm(60);
+        isWindowed = true;
+        // Addresses go to a recording opener instead of a browser.
+        opened = dir.file("opened");
+        dir.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+        chmod(dir.file("xdg-open").c_str(), 0755);
+        savedPath = getenv("PATH");
+        setenv("PATH", (dir.path() + ":" + savedPath).c_str(), 1);
+        std::snprintf(urlSite, sizeof urlSite, "https://games.example/more");
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath.c_str(), 1);
+        alarm(0);
+    }
+
+    // Runs the dialog while the driver performs `actions`; returns ShowWelcomeDialog's answer.
+    bool answer(const std::vector<std::string>& actions) {
+        const pid_t driver = startDriver(actions);
+        EXPECT_GT(driver, 0);
+        const bool result = ShowWelcomeDialog();
+        EXPECT_TRUE(driverSucceeded(driver));
+        return result;
+    }
+
+    // The addresses the opener was given, one a line, once its children have had time to run.
+    std::string openedAddresses() {
+        for (int i = 0; i < 100 && dir.read("opened").empty(); ++i) usleep(20000);
+        return dir.read("opened");
+    }
+
+    TempDir dir;
+    std::string opened;
+    std::string savedPath;
+};
+
+TEST_F(WelcomeDialog, OkStartsWindowedOrFullScreenAsTheBoxSays) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> actions;
+        bool windowed;
+    };
+    const Case cases[] = {
+        {"box left unchecked", {"centred", "press:Ok"}, true},
+        {"box checked", {"press:Play Full Screen", "press:Ok"}, false},
+        {"box checked then unchecked",
+         {"press:Play Full Screen", "press:Play Full Screen", "press:Ok"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        isWindowed = !c.windowed;
+        EXPECT_TRUE(answer(c.actions));
+        EXPECT_EQ(isWindowed, c.windowed);
+    }
+    EXPECT_EQ(openedAddresses(), "");
+}
+
+TEST_F(WelcomeDialog, QuitAnswersFalseAndLeavesTheModeAlone) {
+    EXPECT_FALSE(answer({"press:Play Full Screen", "press:Quit"}));
+    EXPECT_TRUE(isWindowed);
+}
+
+TEST_F(WelcomeDialog, MoreGamesOpensTheGamesPageAndKeepsTheDialogOpen) {
+    EXPECT_TRUE(answer({"press:Get More Games...", "open", "press:Get More Games...", "press:Ok"}));
+    EXPECT_TRUE(isWindowed);
+    // Both presses reach the opener, one each.
+    for (int i = 0; i < 100 && openedAddresses().size() < 2 * std::string(urlSite).size() + 2; ++i) {
+        usleep(20000);
+    }
+    EXPECT_EQ(openedAddresses(), "https://games.example/more\nhttps://games.example/more\n");
+}
+
+TEST_F(WelcomeDialog, EscapeLeavesItOpen) {
+    EXPECT_FALSE(answer({"key:Escape", "open", "press:Quit"}));
+}
+
+} // namespace
