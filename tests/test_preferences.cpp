@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -139,6 +140,34 @@ TEST_F(Preferences, FilesOfAnyLengthAndContentLoadAndSaveAs16Bytes) {
         expected.replace(0, std::min<std::size_t>(length, 16), bytes.substr(0, 16));
         EXPECT_EQ(saved.substr(8), expected.substr(8));
     }
+}
+
+TEST_F(Preferences, AKillDuringTheSaveLeavesTheOldOrTheNewRecord) {
+    const std::string old = image(100.0, 1, 1, "OLDOLD");
+    const std::string fresh = image(250.0, 1, 1, "OLDOLD");
+    std::mt19937 random(99);
+    int sawOld = 0, sawNew = 0;
+    for (int run = 0; run < 200; ++run) {
+        SCOPED_TRACE(run);
+        dir.write("prefs.raw", old);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LoadHiscore();
+            gScore = 250;
+            SaveHiscore();
+            _exit(0);
+        }
+        usleep(random() % 1500);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string now = dir.read("prefs.raw");
+        ASSERT_TRUE(now == old || now == fresh) << now.size() << " bytes";
+        (now == old ? sawOld : sawNew)++;
+    }
+    // Both outcomes happened, so the kills did land before, during and after the save.
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
 }
 
 } // namespace
