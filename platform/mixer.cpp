@@ -1,0 +1,108 @@
+// The software mixer's core: no host services, no allocation, no locks (the caller holds what guards
+// the voices). Depends on: nothing. Limits: linear interpolation only; sources of more than two
+// channels are not mixed.
+#include "platform/mixer.h"
+
+#include "platform/threads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kChunkFrames = 256;
+constexpr uint64_t kOneFrame = uint64_t{1} << 32;
+
+// One sample in 16-bit units, whatever the source width.
+float sampleAt(const Voice& voice, uint32_t frame, unsigned channel) {
+    const uint8_t* at = voice.pcm + std::size_t{frame} * voice.format.bytesPerFrame();
+    if (voice.format.bitsPerSample == 8) return (static_cast<float>(at[channel]) - 128.0f) * 256.0f;
+    int16_t value;
+    std::memcpy(&value, at + channel * 2, sizeof value);
+    return static_cast<float>(value);
+}
+
+bool reachedBetween(uint32_t target, uint32_t after, uint32_t upTo) {
+    if (after < upTo) return target > after && target <= upTo;
+    return target > after || target <= upTo;
+}
+
+void announce(Voice& voice, uint32_t frame) {
+    const uint32_t bytesPerFrame = voice.format.bytesPerFrame();
+    for (std::size_t i = 0; i < voice.notificationCount; ++i) {
+        const uint32_t target = voice.notifications[i].offset / bytesPerFrame;
+        const bool reached =
+            voice.cursorMoved ? target == frame : reachedBetween(target, voice.lastFrameSeen, frame);
+        if (reached) setEvent(voice.notifications[i].event);
+    }
+    voice.cursorMoved = false;
+    voice.lastFrameSeen = frame;
+}
+
+// Adds the voice into `sum` (interleaved stereo) for `frames` frames and moves its cursor on.
+void addVoice(Voice& voice, float* sum, std::size_t frames, uint64_t step) {
+    const bool stereo = voice.format.channels == 2;
+    const uint64_t end = uint64_t{voice.frameCount} << 32;
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (voice.cursor >= end) {
+            if (!voice.looping) {
+                voice.playing = false;
+                voice.cursor = 0;
+                voice.cursorMoved = true;
+                return;
+            }
+            voice.cursor %= end;
+        }
+        const uint32_t frame = static_cast<uint32_t>(voice.cursor >> 32);
+        if (voice.cursorMoved || frame != voice.lastFrameSeen) announce(voice, frame);
+        const float fraction =
+            static_cast<float>(voice.cursor & (kOneFrame - 1)) / static_cast<float>(kOneFrame);
+        uint32_t following = frame + 1;
+        if (following == voice.frameCount) following = voice.looping ? 0 : frame;
+        for (unsigned channel = 0; channel < 2; ++channel) {
+            const unsigned source = stereo ? channel : 0;
+            const float a = sampleAt(voice, frame, source);
+            const float value =
+                fraction == 0.0f ? a : a + (sampleAt(voice, following, source) - a) * fraction;
+            sum[2 * i + channel] += value * voice.gain;
+        }
+        voice.cursor += step;
+    }
+}
+
+bool mixable(const Voice& voice) {
+    return voice.playing && !voice.beingWritten && voice.pcm && voice.frameCount > 0 &&
+           (voice.format.channels == 1 || voice.format.channels == 2) &&
+           (voice.format.bitsPerSample == 8 || voice.format.bitsPerSample == 16) &&
+           voice.format.framesPerSecond > 0;
+}
+
+} // namespace
+
+float gainOfVolume(long hundredthsOfDecibel) {
+    if (hundredthsOfDecibel <= -10000) return 0.0f;
+    return std::pow(10.0f, static_cast<float>(std::min(hundredthsOfDecibel, 0L)) / 2000.0f);
+}
+
+void mixVoices(Voice* voices, int16_t* out, std::size_t frames, uint32_t deviceFramesPerSecond) {
+    float sum[2 * kChunkFrames];
+    while (frames > 0) {
+        const std::size_t chunk = std::min(frames, kChunkFrames);
+        std::fill(sum, sum + 2 * chunk, 0.0f);
+        for (Voice* voice = voices; voice; voice = voice->next) {
+            if (!mixable(*voice) || deviceFramesPerSecond == 0) continue;
+            const uint64_t step = (uint64_t{voice->format.framesPerSecond} << 32) / deviceFramesPerSecond;
+            addVoice(*voice, sum, chunk, step);
+        }
+        for (std::size_t i = 0; i < 2 * chunk; ++i) {
+            out[i] = static_cast<int16_t>(std::clamp(std::lrint(sum[i]), -32768L, 32767L));
+        }
+        out += 2 * chunk;
+        frames -= chunk;
+    }
+}
+
+} // namespace platform

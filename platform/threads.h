@@ -1,0 +1,35 @@
+// Threads and events for the engine's workers: a thread started on a plain routine, an auto-reset
+// event with a timed wait, and a yield. Handles are owned by whoever created them; nothing is shared
+// by name, so two objects or two running copies of the program never meet through an event.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class Thread;
+class AutoResetEvent;
+
+using ThreadRoutine = void (*)(void* argument);
+
+// Starts `routine(argument)` on a new thread at once. Null when no thread can be had.
+Thread* startThread(ThreadRoutine routine, void* argument);
+// Waits until the routine has returned, then frees the handle.
+void joinThread(Thread* thread);
+// A number that tells the thread apart from the others of the process.
+uint32_t threadId(const Thread* thread);
+// Asks the scheduler to favour the thread a little. Best effort: false when the host refuses (an
+// unprivileged process usually may not raise a priority).
+bool raiseThreadPriority(Thread* thread);
+// Lets other runnable threads go first.
+void yieldThread();
+
+// Not signalled when made. A successful wait consumes the signal; a signal with nobody waiting is
+// kept for the next wait.
+AutoResetEvent* createEvent();
+void closeEvent(AutoResetEvent* event);
+void setEvent(AutoResetEvent* event);
+// True when the event was signalled within `milliseconds`.
+bool waitEvent(AutoResetEvent* event, uint32_t milliseconds);
+
+} // namespace platform

@@ -1,0 +1,110 @@
+// KSound's tracker modules: loaded with DUMB, rendered half a buffer at a time by the stream worker.
+#include "sound/KSound.h"
+
+#include "platform/audio.h"
+
+#include <dumb.h>
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+constexpr uint32_t kStreamBufferBytes = 32768;
+constexpr uint32_t kHalfBytes = kStreamBufferBytes / 2;
+constexpr long kHalfFrames = kHalfBytes / 4;
+constexpr int kStereo = 2;
+
+using ModuleLoader = DUH* (*)(const char* path);
+
+ModuleLoader loaderFor(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    if (!dot) return nullptr;
+    struct Kind {
+        const char* extension;
+        ModuleLoader load;
+    };
+    static const Kind kinds[] = {
+        {".it", dumb_load_it}, {".xm", dumb_load_xm}, {".s3m", dumb_load_s3m}, {".mod", dumb_load_mod}};
+    for (const Kind& kind : kinds) {
+        if (strcasecmp(dot, kind.extension) == 0) return kind.load;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool KSound::loadModule(const char* path) {
+    _type = 1;
+    killThread();
+    killModule();
+    freeAllocatedData();
+    // Without a device the library was never given its file functions, so it must not be asked to load.
+    const ModuleLoader load = loaderFor(path);
+    if (!directSoundPtr || !load) return false;
+    _moduleStorage._moduleData = load(path);
+    if (!_moduleStorage._moduleData) return false;
+    _moduleStorage._moduleRenderer = dumb_it_start_at_order(_moduleStorage._moduleData, kStereo, 0);
+    const long rate = static_cast<long>(gFREQUENCY);
+    _oggFormatEx = QUILLONWAVEFORMATEX{};
+    _oggFormatEx.wFormatTag = 1;
+    _oggFormatEx.nChannels = kStereo;
+    _oggFormatEx.nSamplesPerSec = static_cast<uint32_t>(rate);
+    _oggFormatEx.wBitsPerSample = 16;
+    _oggFormatEx.nBlockAlign = 4;
+    _oggFormatEx.nAvgBytesPerSec = static_cast<uint32_t>(4 * rate);
+    _waveFormatEx = &_oggFormatEx;
+    _directSoundBuffer = createDSoundBuffer(0, kStreamBufferBytes, true);
+    if (!_directSoundBuffer || !_moduleStorage._moduleRenderer) {
+        killModule();
+        freeAllocatedData();
+        return false;
+    }
+    _oggCompleted = false;
+    return true;
+}
+
+void KSound::killModule() {
+    if (_moduleStorage._moduleRenderer) {
+        duh_end_sigrenderer(_moduleStorage._moduleRenderer);
+        _moduleStorage._moduleRenderer = nullptr;
+    }
+    if (_moduleStorage._moduleData) {
+        unload_duh(_moduleStorage._moduleData);
+        _moduleStorage._moduleData = nullptr;
+    }
+}
+
+void KSound::stopModule() {
+    if (!_directSoundBuffer) return;
+    _directSoundBuffer->stop();
+    killThread();
+    clearSoundBuffer(kStreamBufferBytes);
+    setModulePosition(0);
+    dumb_it_set_loop_callback(duh_get_it_sigrenderer(_moduleStorage._moduleRenderer), nullptr, nullptr);
+    _oggCompleted = true;
+}
+
+void KSound::setModulePosition(int order) {
+    if (!_moduleStorage._moduleData) return;
+    std::lock_guard<std::mutex> hold(_refillLock);
+    if (!_moduleStorage._moduleRenderer) return;
+    duh_end_sigrenderer(_moduleStorage._moduleRenderer);
+    _moduleStorage._moduleRenderer = dumb_it_start_at_order(_moduleStorage._moduleData, kStereo, order);
+}
+
+void KSound::fillModBuffer(unsigned long part) {
+    if (!_directSoundBuffer) return;
+    std::lock_guard<std::mutex> hold(_refillLock);
+    void* region = nullptr;
+    uint32_t regionBytes = 0;
+    if (!_directSoundBuffer->lock(static_cast<uint32_t>(part * kHalfBytes), kHalfBytes, false, &region,
+                                  &regionBytes)) {
+        _directSoundBuffer->restore();
+        return;
+    }
+    std::memset(region, 0, regionBytes);
+    if (!_oggCompleted) {
+        const float step = 65536.0f / gFREQUENCY;
+        duh_render(_moduleStorage._moduleRenderer, 16, 0, 1.0f, step, kHalfFrames, region);
+    }
+    _directSoundBuffer->unlock(region, regionBytes);
+}

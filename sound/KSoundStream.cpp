@@ -1,0 +1,309 @@
+// KSound's OGG side: the in-memory file handed to libvorbisfile, streams played through a 32768-byte
+// looping buffer refilled half at a time by the object's worker thread, and OGG files decoded whole
+// into samples.
+#include "sound/KSound.h"
+
+#include "platform/audio.h"
+#include "platform/threads.h"
+#include "srcs/KMiscTools.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+ov_callbacks ogg_CallBacks = {KSound::oggMemRead, KSound::oggMemSeek, KSound::oggMemClose,
+                              KSound::oggMemTell};
+
+namespace {
+constexpr uint32_t kStreamBufferBytes = 32768;
+constexpr uint32_t kHalfBytes = kStreamBufferBytes / 2;
+constexpr uint32_t kWaitMilliseconds = 50;
+constexpr int kLittleEndian = 0;
+constexpr int kSixteenBits = 2;
+constexpr int kSigned = 1;
+
+void describePcm16(QUILLONWAVEFORMATEX& format, int channels, long rate) {
+    format = QUILLONWAVEFORMATEX{};
+    format.wFormatTag = 1;
+    format.nChannels = static_cast<uint16_t>(channels);
+    format.nSamplesPerSec = static_cast<uint32_t>(rate);
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = static_cast<uint16_t>(channels * 2);
+    format.nAvgBytesPerSec = static_cast<uint32_t>(channels * rate * 2);
+}
+
+long decode(OggVorbis_File& decoder, unsigned char* into, long bytes) {
+    int section = 0;
+    return ov_read(&decoder, reinterpret_cast<char*>(into), static_cast<int>(std::min<long>(bytes, INT_MAX)),
+                   kLittleEndian, kSixteenBits, kSigned, &section);
+}
+
+// Opens `path` as an OGG Vorbis file with a decoder of the caller's; the decoder owns the file.
+bool openOggFile(const char* path, OggVorbis_File& decoder) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+    if (ov_open(file, &decoder, nullptr, 0) < 0) {
+        std::fclose(file);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+size_t KSound::oggMemRead(void* ptr, size_t size, size_t count, void* object) {
+    KSound* sound = static_cast<KSound*>(object);
+    if (!sound || (size != 0 && count > LONG_MAX / size)) return static_cast<size_t>(-1);
+    const uint32_t left = sound->_oggFileLen - std::min(sound->_oggPosition, sound->_oggFileLen);
+    if (left == 0) return 0;
+    const size_t bytes = std::min<size_t>(size * count, left);
+    std::memcpy(ptr, sound->_wavData + sound->_oggPosition, bytes);
+    sound->_oggPosition += static_cast<uint32_t>(bytes);
+    return bytes;
+}
+
+int KSound::oggMemSeek(void* object, ogg_int64_t offset, int whence) {
+    KSound* sound = static_cast<KSound*>(object);
+    if (!sound) return -1;
+    const uint32_t low = static_cast<uint32_t>(offset);
+    uint32_t position;
+    switch (whence) {
+    case SEEK_SET:
+        position = low;
+        break;
+    case SEEK_CUR:
+        position = sound->_oggPosition + low;
+        break;
+    case SEEK_END:
+        position = sound->_oggFileLen + low;
+        break;
+    default:
+        return -1;
+    }
+    // Below zero wraps to a large value: both ends land at the end of the image.
+    sound->_oggPosition = std::min(position, sound->_oggFileLen);
+    return 0;
+}
+
+int KSound::oggMemClose(void* object) {
+    return object ? 0 : -1;
+}
+
+long KSound::oggMemTell(void* object) {
+    const KSound* sound = static_cast<const KSound*>(object);
+    return sound ? static_cast<long>(sound->_oggPosition) : -1;
+}
+
+bool KSound::loadStream(const char* path) {
+    _type = 1;
+    killThread();
+    killModule();
+    freeAllocatedData();
+    const unsigned long length = loadFileToRam(path);
+    if (length == 0) return false;
+    ov_open_callbacks(this, &_vorbisFile, nullptr, 0, ogg_CallBacks);
+    const vorbis_info* info = ov_info(&_vorbisFile, -1);
+    if (!info) {
+        ov_clear(&_vorbisFile);
+        KMiscTools::messageBox("error", "error could not detect ogg file");
+        return false;
+    }
+    describePcm16(_oggFormatEx, info->channels, info->rate);
+    _oggFile = true;
+    _waveFormatEx = &_oggFormatEx;
+    _directSoundBuffer = createDSoundBuffer(0, kStreamBufferBytes, true);
+    if (!_directSoundBuffer) return false;
+    _oggCompleted = false;
+    ov_time_seek(&_vorbisFile, 0.0);
+    _directSoundBuffer->setPosition(0);
+    return true;
+}
+
+void KSound::playStream(bool loop) {
+    killThread();
+    if (!_directSoundBuffer) return;
+    if (_oggFile) ov_time_seek(&_vorbisFile, 0.0);
+    _directSoundBuffer->stop();
+    _directSoundBuffer->setPosition(0);
+    _oggCompleted = false;
+    _loopState = loop ? 1 : 0;
+    startNotifiers();
+    if (!_directSoundBuffer->play(true)) {
+        restoreSample();
+        return;
+    }
+    setVolume(_channelVolume);
+}
+
+void KSound::stopStream() {
+    if (!_directSoundBuffer) return;
+    std::lock_guard<std::mutex> hold(_refillLock);
+    _directSoundBuffer->stop();
+    clearSoundBuffer(kStreamBufferBytes);
+    if (_oggFile) ov_time_seek(&_vorbisFile, 0.0);
+}
+
+void KSound::fillOggBuffer(unsigned long part) {
+    if (!_directSoundBuffer) return;
+    {
+        std::lock_guard<std::mutex> hold(_refillLock);
+        void* region = nullptr;
+        uint32_t regionBytes = 0;
+        if (!_directSoundBuffer->lock(static_cast<uint32_t>(part * kHalfBytes), kHalfBytes, false, &region,
+                                      &regionBytes)) {
+            _directSoundBuffer->restore();
+            return;
+        }
+        unsigned char* half = static_cast<unsigned char*>(region);
+        std::memset(half, 0, regionBytes);
+        long result = 0;
+        if (!_oggCompleted) {
+            uint32_t filled = 0;
+            while (filled < regionBytes) {
+                result = decode(_vorbisFile, half + filled, regionBytes - filled);
+                if (result <= 0) {
+                    // The end of the data, or a fault: the rest of this half stays silent.
+                    if (_loopState != 0) {
+                        ov_time_seek(&_vorbisFile, 0.0);
+                        _oggCompleted = false;
+                    } else {
+                        _oggCompleted = true;
+                    }
+                    break;
+                }
+                filled += static_cast<uint32_t>(result);
+            }
+        }
+        if (result < 0) std::memset(half, 0, regionBytes);
+        _directSoundBuffer->unlock(region, regionBytes);
+    }
+    if (_oggCompleted) stopStream();
+}
+
+bool KSound::startNotifiers() {
+    _ready = false;
+    if (!_directSoundBuffer) return false;
+    _directSoundBuffer->stop();
+    hThread = platform::startThread(doubleBufferThread, this);
+    if (!hThread) return false;
+    threadID = platform::threadId(hThread);
+    while (!_ready) platform::yieldThread();
+    platform::raiseThreadPriority(hThread);
+    return true;
+}
+
+void KSound::doubleBufferThread(void* object) {
+    KSound& sound = *static_cast<KSound*>(object);
+    sound._dsNotify = sound._directSoundBuffer->queryNotifier();
+    if (!sound._dsNotify) {
+        sound._ready = true;
+        return;
+    }
+    sound.hEvents[0] = platform::createEvent();
+    sound.hEvents[1] = platform::createEvent();
+    if (!sound.hEvents[0] || !sound.hEvents[1]) {
+        sound._ready = true;
+        return;
+    }
+    const platform::PositionNotification positions[2] = {{0, sound.hEvents[0]},
+                                                         {kHalfBytes, sound.hEvents[1]}};
+    if (!sound._dsNotify->setNotificationPositions(positions, 2)) {
+        sound._ready = true;
+        return;
+    }
+    sound._terminate = false;
+    sound._terminated = false;
+    sound._ready = true;
+
+    int32_t masterSeen = -1;
+    for (;;) {
+        if (_masterMUSICvolume != masterSeen) {
+            sound.setVolume(sound._channelVolume);
+            masterSeen = _masterMUSICvolume;
+        }
+        if (sound.hEvents[0]) {
+            // Whichever half the cursor has entered, the other one has just finished playing.
+            for (unsigned long entered = 0; entered < 2; ++entered) {
+                if (!platform::waitEvent(sound.hEvents[entered], kWaitMilliseconds)) continue;
+                if (sound._moduleStorage._moduleData) {
+                    sound.fillModBuffer(1 - entered);
+                } else {
+                    sound.fillOggBuffer(1 - entered);
+                }
+                platform::yieldThread();
+            }
+        }
+        if (!sound._directSoundBuffer || sound._terminate) return;
+        platform::yieldThread();
+    }
+}
+
+void KSound::killThread() {
+    _ready = false;
+    if (!hThread) return;
+    if (_directSoundBuffer) {
+        _directSoundBuffer->stop();
+        _directSoundBuffer->setPosition(0);
+    }
+    _terminate = true;
+    platform::joinThread(hThread);
+    if (_dsNotify) _dsNotify->release();
+    _dsNotify = nullptr;
+    for (platform::AutoResetEvent*& event : hEvents) {
+        platform::closeEvent(event);
+        event = nullptr;
+    }
+    hThread = nullptr;
+}
+
+bool KSound::loadOggSample(const char* path) {
+    freeAllocatedData();
+    OggVorbis_File decoder;
+    if (!openOggFile(path, decoder)) return false;
+    unsigned char* scratch = new (std::nothrow) unsigned char[kHalfBytes];
+    unsigned long sum = 0;
+    if (scratch) {
+        for (long result; (result = decode(decoder, scratch, kHalfBytes)) > 0;)
+            sum += static_cast<unsigned long>(result);
+    }
+    delete[] scratch;
+    ov_clear(&decoder);
+    if (sum == 0 || sum > platform::kLargestSoundBuffer) return false;
+
+    if (!openOggFile(path, decoder)) return false;
+    const vorbis_info* info = ov_info(&decoder, -1);
+    if (!info) {
+        ov_clear(&decoder);
+        return false;
+    }
+    describePcm16(_oggFormatEx, info->channels, info->rate);
+    _waveFormatEx = &_oggFormatEx;
+    _directSoundBuffer = createDSoundBuffer(0, sum, false);
+    void* region = nullptr;
+    uint32_t regionBytes = 0;
+    if (!_directSoundBuffer || !_directSoundBuffer->lock(0, 0, true, &region, &regionBytes)) {
+        ov_clear(&decoder);
+        freeAllocatedData();
+        return false;
+    }
+    // Zeroed, so that a second pass that comes out shorter than the first leaves silence, not garbage.
+    _wavData = new (std::nothrow) unsigned char[sum]();
+    unsigned long produced = 0;
+    if (_wavData) {
+        _wavDataStart = _wavData;
+        _wavLength = static_cast<uint32_t>(sum);
+        for (long result;
+             produced < sum && (result = decode(decoder, _wavData + produced, sum - produced)) > 0;) {
+            produced += static_cast<unsigned long>(result);
+        }
+        std::memcpy(region, _wavDataStart, _wavLength);
+    }
+    ov_clear(&decoder);
+    _directSoundBuffer->unlock(region, regionBytes);
+    if (!_wavData) {
+        freeAllocatedData();
+        return false;
+    }
+    return produced > 0;
+}
