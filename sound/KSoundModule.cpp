@@ -73,8 +73,9 @@ void KSound::killModule() {
     }
 }
 
+// Both need a module: without one, the buffer they would clear or overwrite is a sample's or a stream's.
 void KSound::stopModule() {
-    if (!_directSoundBuffer) return;
+    if (!_directSoundBuffer || !_moduleStorage._moduleData) return;
     _directSoundBuffer->stop();
     killThread();
     clearSoundBuffer(kStreamBufferBytes);
@@ -92,7 +93,7 @@ void KSound::setModulePosition(int order) {
 }
 
 void KSound::fillModBuffer(unsigned long part) {
-    if (!_directSoundBuffer) return;
+    if (!_directSoundBuffer || !_moduleStorage._moduleData) return;
     std::lock_guard<std::mutex> hold(_refillLock);
     void* region = nullptr;
     uint32_t regionBytes = 0;

@@ -1,0 +1,188 @@
+// Tracker modules: a tiny MOD written here, rendered by DUMB through the worker's refills and heard in
+// the real device output.
+#include "tests/sound_support.h"
+#include "tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace sound_support;
+
+namespace {
+
+constexpr long kRate = 44100;
+
+std::string be16(unsigned v) {
+    return {char((v >> 8) & 0xff), char(v & 0xff)};
+}
+
+// One channel's cell: sample number, Amiga period, effect and its parameter.
+std::string cell(unsigned sample, unsigned period, unsigned effect, unsigned parameter) {
+    return {char((sample & 0xf0) | ((period >> 8) & 0x0f)), char(period & 0xff),
+            char(((sample & 0x0f) << 4) | (effect & 0x0f)), char(parameter)};
+}
+
+// A pattern that starts a note of the square-wave sample at `period`, plays one tick per row and
+// breaks to the next order after 16 rows (about 0.32 s).
+std::string pattern(unsigned period) {
+    std::string rows;
+    for (int row = 0; row < 64; ++row) {
+        rows += row == 0 ? cell(1, period, 0, 0) : cell(0, 0, 0, 0);
+        rows += row == 0 ? cell(0, 0, 0xF, 1) : cell(0, 0, 0, 0);
+        rows += row == 15 ? cell(0, 0, 0xD, 0) : cell(0, 0, 0, 0);
+        rows += cell(0, 0, 0, 0);
+    }
+    return rows;
+}
+
+// Two orders: a low note (period 428, a 259 Hz square) then the octave above (period 214).
+std::string tinyMod() {
+    std::string mod(20, '\0');
+    const unsigned waveWords = 16;
+    std::string sample(22, '\0');
+    sample += be16(waveWords) + char(0) + char(64) + be16(0) + be16(waveWords);
+    mod += sample;
+    for (int i = 1; i < 31; ++i)
+        mod += std::string(22, '\0') + be16(0) + char(0) + char(0) + be16(0) + be16(1);
+    mod += char(2);
+    mod += char(127);
+    std::string orders(128, '\0');
+    orders[1] = 1;
+    mod += orders + "M.K." + pattern(428) + pattern(214);
+    for (unsigned i = 0; i < 2 * waveWords; ++i) mod += char(i < waveWords ? 100 : -100);
+    return mod;
+}
+
+class Capture {
+public:
+    explicit Capture(double seconds) : _frames(static_cast<std::size_t>(seconds * kRate)) {
+        _samples.reserve(2 * _frames + 4096);
+        KSound::directSoundPtr->setOutputTap(record, this);
+    }
+    ~Capture() { KSound::directSoundPtr->setOutputTap(nullptr, nullptr); }
+    std::vector<int16_t> left() {
+        while (_count < _frames) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        KSound::directSoundPtr->setOutputTap(nullptr, nullptr);
+        return leftChannel(_samples);
+    }
+
+private:
+    static void record(const int16_t* frames, std::size_t count, void* context) {
+        Capture& self = *static_cast<Capture*>(context);
+        if (self._count >= self._frames) return;
+        self._samples.insert(self._samples.end(), frames, frames + 2 * count);
+        self._count += count;
+    }
+    const std::size_t _frames;
+    std::vector<int16_t> _samples;
+    std::atomic<std::size_t> _count{0};
+};
+
+std::size_t firstSound(const std::vector<int16_t>& left) {
+    std::size_t i = 0;
+    while (i < left.size() && std::abs(left[i]) < 100) ++i;
+    return i;
+}
+
+double frequency(const std::vector<int16_t>& left, std::size_t from, std::size_t count) {
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < from + count && i < left.size(); ++i) {
+        crossings += (left[i - 1] < 0) != (left[i] < 0);
+    }
+    return crossings / 2.0 / (count / double(kRate));
+}
+
+// The pitch heard over a tenth of a second, from the first sound on.
+double pitchAtStart(const std::vector<int16_t>& left) {
+    const std::size_t start = firstSound(left);
+    EXPECT_LT(start + kRate / 10, left.size()) << "the module is heard";
+    return frequency(left, start + 256, kRate / 10);
+}
+
+class SoundModule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(KSound::directSoundPtr, nullptr);
+        dir.write("tiny.mod", tinyMod());
+        path = dir.file("tiny.mod");
+    }
+    KSound device;
+    TempDir dir;
+    std::string path;
+};
+
+const double kLow = 7093789.2 / (2 * 428) / 32, kHigh = 2 * kLow;
+
+TEST_F(SoundModule, PlaysThroughTheWorkerFromItsFirstOrder) {
+    KSound module;
+    ASSERT_TRUE(module.loadModule(path.c_str()));
+    module.setVolume(100);
+    Capture capture(0.9);
+    module.playStream(true);
+    const std::vector<int16_t> left = capture.left();
+    EXPECT_NEAR(pitchAtStart(left), kLow, 8);
+    const std::size_t start = firstSound(left);
+    EXPECT_NEAR(frequency(left, start + kRate * 4 / 10, kRate / 10), kHigh, 12) << "then the second order";
+}
+
+TEST_F(SoundModule, StopRewindsToTheFirstOrderAndPositionMovesTheRenderer) {
+    KSound module;
+    ASSERT_TRUE(module.loadModule(path.c_str()));
+    module.setVolume(100);
+    module.playStream(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    module.stopModule();
+    EXPECT_FALSE(module.isPlaying());
+    {
+        Capture stopped(0.2);
+        EXPECT_TRUE(silent(stopped.left()));
+    }
+    {
+        Capture again(0.4);
+        module.playStream(true);
+        EXPECT_NEAR(pitchAtStart(again.left()), kLow, 8) << "order 0 after stopModule";
+    }
+    module.stopModule();
+    module.setModulePosition(1);
+    Capture moved(0.4);
+    module.playStream(true);
+    EXPECT_NEAR(pitchAtStart(moved.left()), kHigh, 12) << "order 1 after setModulePosition(1)";
+}
+
+TEST_F(SoundModule, LoadsOnlyModulesAndLeavesOtherObjectsAlone) {
+    dir.write("tiny.wav", monoWav({1, 2, 3}));
+    dir.write("short.mod", tinyMod().substr(0, 600));
+    struct Case {
+        const char* name;
+        std::string path;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"MOD by extension", dir.file("tiny.mod"), true},
+        {"an unknown extension", dir.file("tiny.wav"), false},
+        {"a MOD cut short", dir.file("short.mod"), false},
+        {"a missing file", dir.file("none.xm"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSound module;
+        EXPECT_EQ(module.loadModule(c.path.c_str()), c.loads);
+        module.playStream(true);
+        EXPECT_EQ(module.isPlaying(), c.loads);
+    }
+
+    KSound sample;
+    ASSERT_TRUE(sample.loadSample(dir.file("tiny.wav").c_str(), 100, false));
+    sample.setModulePosition(2);
+    sample.stopModule();
+    sample.fillModBuffer(0);
+    KSound::directSoundPtr->holdOutput(true);
+    sample.playSample();
+    EXPECT_EQ(leftChannel(render(3)), (std::vector<int16_t>{1, 2, 3})) << "a sample is not touched by them";
+    KSound::directSoundPtr->holdOutput(false);
+}
+
+} // namespace
