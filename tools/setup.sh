@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev
   libvorbis-dev libogg-dev libdumb1-dev
-  libgtk-3-dev libcairo2-dev fonts-dejavu-core
+  libgtk-3-dev libcairo2-dev libfreetype-dev libjpeg-dev fonts-dejavu-core
   libgl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick

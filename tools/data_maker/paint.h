@@ -1,0 +1,67 @@
+// Drawing helpers shared by every picture: the two DejaVu faces, colours, rounded shapes, outlined text
+// and soft shadows, all on Cairo image surfaces.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+
+namespace data {
+
+struct Colour {
+    double r, g, b;
+};
+
+// A picture rectangle in sheet or screen pixels, (x1, y1)-(x2, y2) with x2 and y2 exclusive.
+struct Rect {
+    int x1, y1, x2, y2;
+    int width() const { return x2 - x1; }
+    int height() const { return y2 - y1; }
+};
+
+Colour mix(Colour a, Colour b, double t);
+Colour lighter(Colour c, double amount);
+Colour darker(Colour c, double amount);
+void setColour(cairo_t* cr, Colour c, double alpha = 1.0);
+
+// The faces live from load() until release(); text drawn outside that span has no font.
+class Fonts {
+public:
+    static bool load(const std::string& regularPath, const std::string& boldPath);
+    static void release();
+    static cairo_font_face_t* regular();
+    static cairo_font_face_t* bold();
+};
+
+// Selects a face and size with fixed rendering options, so text is drawn the same on every machine.
+void useFont(cairo_t* cr, cairo_font_face_t* face, double size);
+double textWidth(cairo_t* cr, const char* text);
+
+enum class Align { left, centre, right };
+
+// Text with an outline stroked under its fill; the path is placed by its left, centre or right edge.
+void outlinedText(cairo_t* cr, const char* text, double x, double baseline, Align align, Colour fill,
+                  Colour outline, double outlineWidth);
+// Outlined text filled with a top-to-bottom gradient between two colours over the given cap height.
+void gradientText(cairo_t* cr, const char* text, double x, double baseline, Align align, Colour top,
+                  Colour bottom, double capHeight, Colour outline, double outlineWidth);
+
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+
+// A new ARGB surface cleared to transparent; the caller destroys it.
+cairo_surface_t* newSurface(int width, int height);
+
+// Blurs the surface in place with three box passes, which approximate a Gaussian of the given radius.
+void blur(cairo_surface_t* surface, int radius);
+
+// Paints a soft shadow of whatever `shape` draws as a path: filled black at `alpha`, blurred, offset.
+void softShadow(cairo_t* cr, int width, int height, const std::function<void(cairo_t*)>& shape, double dx,
+                double dy, int radius, double alpha);
+
+// A glossy bar button: rounded body with a vertical gradient, a bright rim, a sheen on its upper half
+// and a label in the middle.
+void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour body, const char* label,
+                  double fontSize);
+
+} // namespace data

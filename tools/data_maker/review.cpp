@@ -1,0 +1,162 @@
+#include "review.h"
+
+#include "background.h"
+#include "paint.h"
+#include "pointer.h"
+#include "random.h"
+#include "sheet.h"
+
+#include <cstdio>
+#include <string>
+
+namespace data {
+
+namespace {
+
+// Draws a sheet rectangle with its corner at (x, y), scaled about its centre like the game's blits.
+void blit(cairo_t* cr, cairo_surface_t* sheet, const Rect& r, double x, double y, double zoom = 1,
+          double alpha = 1) {
+    cairo_save(cr);
+    cairo_translate(cr, x + r.width() / 2.0, y + r.height() / 2.0);
+    cairo_scale(cr, zoom, zoom);
+    cairo_translate(cr, -r.width() / 2.0, -r.height() / 2.0);
+    cairo_rectangle(cr, 0, 0, r.width(), r.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, sheet, -r.x1, -r.y1);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+void number(cairo_t* cr, cairo_surface_t* sheet, const char* text, int x, int y, int row) {
+    for (const char* c = text; *c; ++c) {
+        for (const Glyph& glyph : digitGlyphs()) {
+            if (glyph.character != *c) continue;
+            blit(cr, sheet, {glyph.x1, row, glyph.x2, row + glyphHeight}, x, y);
+            x += glyph.x2 - glyph.x1;
+        }
+    }
+}
+
+void ball(cairo_t* cr, cairo_surface_t* sheet, double x, double y, double z) {
+    double zoom = z / 100, d = zoom * 20;
+    if (zoom < 0.2) {
+        zoom = 0.2;
+        d = 0;
+    }
+    blit(cr, sheet, sheet::ballShadow, int(x + d - 60), int(y + d + 2 - 67), zoom);
+    blit(cr, sheet, sheet::ball, int(x - 60), int(y - 67), zoom);
+}
+
+struct Cell {
+    int colour = -1; // -1: empty
+    int bonus = -1;
+};
+
+} // namespace
+
+cairo_surface_t* paintSheetPreview(cairo_surface_t* sheet) {
+    const int scale = 2, size = sheetSize * scale;
+    cairo_surface_t* surface = newSurface(size, size);
+    cairo_t* cr = cairo_create(surface);
+    for (int y = 0; y < size; y += 16)
+        for (int x = 0; x < size; x += 16) {
+            const double shade = ((x + y) / 16) % 2 ? 0.30 : 0.38;
+            cairo_set_source_rgb(cr, shade, shade, shade + 0.03);
+            cairo_rectangle(cr, x, y, 16, 16);
+            cairo_fill(cr);
+        }
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, sheet, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    useFont(cr, Fonts::regular(), 10);
+    for (const NamedRect& named : sheetRectangles()) {
+        const Rect& r = named.rect;
+        cairo_rectangle(cr, r.x1 * scale + 0.5, r.y1 * scale + 0.5, r.width() * scale - 1,
+                        r.height() * scale - 1);
+        cairo_set_source_rgba(cr, 0.2, 1.0, 0.4, 0.9);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        char text[96];
+        std::snprintf(text, sizeof text, "%s (%d,%d)-(%d,%d)", named.name, r.x1, r.y1, r.x2, r.y2);
+        outlinedText(cr, text, r.x1 * scale + 2, r.y2 * scale + 11, Align::left, {1, 1, 0.6}, {0, 0, 0}, 2);
+    }
+    cairo_destroy(cr);
+    return surface;
+}
+
+cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t* sheet,
+                                   cairo_surface_t* pointer, bool playing) {
+    Cell field[9][9]; // [row][column]
+    if (playing) {
+        const int heights[9] = {5, 7, 6, 3, 8, 6, 4, 7, 5};
+        Random random(3);
+        for (int c = 0; c < 9; ++c)
+            for (int r = 9 - heights[c]; r < 9; ++r) field[r][c].colour = int(random.uniform() * cubeColours);
+        for (int c = 0; c < 5; ++c) field[0][c].colour = int(random.uniform() * cubeColours);
+        field[5][4].bonus = 2;
+    }
+
+    cairo_surface_t* surface = newSurface(screenWidth, screenHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_surface(cr, background, 0, 0);
+    cairo_paint(cr);
+    const Rect bonusIcons[] = {sheet::speedBonus, sheet::hammerBonus, sheet::bombBonus};
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r) {
+            const Cell& cell = field[r][c];
+            if (cell.colour < 0) continue;
+            const int x = screen::cellX(c), y = screen::cellY(r);
+            blit(cr, sheet, sheet::cubeShadow, x, y);
+            blit(cr, sheet, sheet::cube(cell.colour), x, y);
+            if (cell.bonus >= 0) blit(cr, sheet, bonusIcons[cell.bonus], x, y);
+        }
+
+    int counts[cubeColours] = {}, total = 0;
+    for (int r = 1; r < 9; ++r)
+        for (int c = 0; c < 9; ++c)
+            if (field[r][c].colour >= 0) {
+                ++counts[field[r][c].colour];
+                ++total;
+            }
+    for (int i = 0; i < cubeColours; ++i) {
+        const int percent = total ? counts[i] * 100 / total : 0, pc = percent * 8 / 10;
+        const int x = screen::statisticsX(i);
+        blit(cr, sheet, sheet::columnBacking, x, screen::columnBottom - pc);
+        char text[8];
+        std::snprintf(text, sizeof text, "%d%%", percent);
+        number(cr, sheet, text, x + 2, 280 - pc, bestDigitsRow);
+        blit(cr, sheet, sheet::cube(i), x, screen::columnBottom - pc);
+    }
+    number(cr, sheet, playing ? "1536" : "0", screen::scoreX, screen::scoreY, scoreDigitsRow);
+    number(cr, sheet, "20480", screen::bestX, screen::bestY, bestDigitsRow);
+
+    blit(cr, sheet, sheet::musicSwitch, screen::musicX, screen::musicY);
+    blit(cr, sheet, sheet::effectsSwitch, screen::effectsX, screen::effectsY, playing ? 1.0 : 1.1);
+    blit(cr, sheet, sheet::help, screen::helpX, screen::helpY);
+    if (playing) {
+        // The effects switch struck out, as the game shows it when effects are off.
+        cairo_move_to(cr, screen::effectsX + 2, screen::effectsY + 10.5);
+        cairo_line_to(cr, screen::effectsX + 46, screen::effectsY + 10.5);
+        cairo_set_source_rgb(cr, 1.0, 0.8, 0.4);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+
+    blit(cr, sheet, sheet::lid, screen::lidX, screen::lidY);
+    blit(cr, sheet, sheet::play, screen::playX, screen::playY, playing ? 1.0 : 1.1);
+    blit(cr, sheet, sheet::quit, screen::quitX, screen::quitY);
+    if (playing)
+        ball(cr, sheet, 150, 190, 55);
+    else
+        blit(cr, sheet, sheet::gameOver, screen::gameOverX, screen::gameOverY);
+    const double pointerX = playing ? 300 : 420, pointerY = playing ? 330 : 440;
+    cairo_set_source_surface(cr, pointer, pointerX - pointerTipX, pointerY - pointerTipY);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return surface;
+}
+
+} // namespace data
