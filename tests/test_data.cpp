@@ -1,0 +1,301 @@
+// The data files the build makes: they decode with the libraries the game uses, hold what the game's
+// rectangles expect, and come out byte for byte the same from a fresh run of the tool.
+#include "platform/resources.h"
+#include "srcs/KIniReader.h"
+
+#include "temp_dir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string root = VUMO_DATA_ROOT;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The picture as 8-bit RGBA, whatever format it was decoded into.
+Surface loadRgba(const std::string& path) {
+    Surface decoded(IMG_Load(path.c_str()));
+    if (!decoded) return nullptr;
+    return Surface(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+int alphaAt(const SDL_Surface* s, int x, int y) {
+    return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
+}
+
+struct Rect {
+    int x1, y1, x2, y2;
+    bool contains(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+};
+
+// Every rectangle the game draws from the sheet.
+const Rect cubes[] = {
+    {0, 0, 30, 30}, {50, 0, 80, 30}, {100, 0, 130, 30}, {150, 0, 180, 30}, {200, 0, 230, 30}};
+const Rect pictures[] = {
+    {250, 0, 288, 40},    {0, 67, 126, 205},    {155, 67, 288, 205},  {11, 297, 316, 341},
+    {12, 355, 139, 386},  {13, 396, 97, 435},   {196, 396, 255, 435}, {399, 381, 432, 403},
+    {400, 404, 439, 421}, {398, 425, 444, 443}, {9, 469, 38, 497},    {45, 469, 69, 496},
+    {72, 468, 98, 493},   {11, 231, 186, 253},  {11, 262, 186, 284},
+};
+struct GlyphRange {
+    char character;
+    int x1, x2;
+};
+const GlyphRange glyphs[] = {{'0', 11, 26},   {'1', 27, 35},   {'2', 37, 49},   {'3', 51, 65},
+                             {'4', 67, 81},   {'5', 83, 96},   {'6', 99, 112},  {'7', 114, 126},
+                             {'8', 128, 141}, {'9', 143, 156}, {'%', 161, 174}, {' ', 176, 186}};
+
+TEST(DataPictures, DecodeWithTheirSizesAndAlpha) {
+    struct Case {
+        const char* file;
+        int width, height;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {"data/sprites.tga", 512, 512, true},
+        {"data/fond.tga", 640, 480, false},
+        {"data/mouse.tga", 40, 40, true},
+        {"data/page1.jpg", 640, 480, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Surface s(IMG_Load((root + "/" + c.file).c_str()));
+        ASSERT_TRUE(s) << IMG_GetError();
+        EXPECT_EQ(s->w, c.width);
+        EXPECT_EQ(s->h, c.height);
+        EXPECT_EQ(s->format->Amask != 0, c.alpha);
+    }
+}
+
+TEST(DataPictures, SheetIsOpaqueInCubesAndTransparentBetweenPictures) {
+    const Surface sheet = loadRgba(root + "/data/sprites.tga");
+    ASSERT_TRUE(sheet);
+    for (const Rect& cube : cubes) EXPECT_EQ(alphaAt(sheet.get(), cube.x1 + 15, cube.y1 + 15), 255);
+    EXPECT_EQ(alphaAt(sheet.get(), 63, 136), 255) << "ball centre";
+
+    // Anything outside the rectangles would be sampled by a filtered or zoomed blit at their edges.
+    int stray = 0;
+    for (int y = 0; y < sheet->h; ++y)
+        for (int x = 0; x < sheet->w; ++x) {
+            const auto inside = [&](const Rect& r) { return r.contains(x, y); };
+            if (std::any_of(std::begin(cubes), std::end(cubes), inside) ||
+                std::any_of(std::begin(pictures), std::end(pictures), inside))
+                continue;
+            if (alphaAt(sheet.get(), x, y) != 0) ++stray;
+        }
+    EXPECT_EQ(stray, 0) << "pixels drawn outside every rectangle";
+}
+
+TEST(DataPictures, EveryGlyphRangeHoldsInkAndTheBlankNone) {
+    const Surface sheet = loadRgba(root + "/data/sprites.tga");
+    ASSERT_TRUE(sheet);
+    for (int row : {231, 262}) {
+        for (const GlyphRange& glyph : glyphs) {
+            SCOPED_TRACE(std::string("row ") + std::to_string(row) + " glyph '" + glyph.character + "'");
+            int ink = 0;
+            for (int y = row; y < row + 22; ++y)
+                for (int x = glyph.x1; x < glyph.x2; ++x) ink += alphaAt(sheet.get(), x, y) > 200;
+            if (glyph.character == ' ') {
+                EXPECT_EQ(ink, 0);
+            } else {
+                EXPECT_GT(ink, 20);
+            }
+        }
+    }
+}
+
+TEST(DataPictures, PointerTipIsAtFifteenTwelve) {
+    const Surface pointer = loadRgba(root + "/data/mouse.tga");
+    ASSERT_TRUE(pointer);
+    EXPECT_GT(alphaAt(pointer.get(), 16, 14), 200);
+    for (int y = 0; y < pointer->h; ++y)
+        for (int x = 0; x < pointer->w; ++x)
+            if (x < 14 || y < 11) {
+                ASSERT_EQ(alphaAt(pointer.get(), x, y), 0) << x << ", " << y;
+            }
+}
+
+TEST(DataSounds, TuneIsLongStereoVorbisThatLoopsQuietly) {
+    OggVorbis_File file;
+    ASSERT_EQ(ov_fopen((root + "/data/audio/willbe.ogg").c_str(), &file), 0);
+    const vorbis_info* info = ov_info(&file, -1);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->channels, 2);
+    EXPECT_EQ(info->rate, 44100);
+    EXPECT_GE(ov_time_total(&file, -1), 30.0);
+
+    std::vector<int16_t> pcm;
+    char buffer[8192];
+    int section = 0;
+    long got;
+    while ((got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0) {
+        const auto* samples = reinterpret_cast<const int16_t*>(buffer);
+        pcm.insert(pcm.end(), samples, samples + got / 2);
+    }
+    ov_clear(&file);
+    ASSERT_EQ(got, 0) << "decoding error";
+    ASSERT_GT(pcm.size(), 44100u * 2 * 30);
+    const auto peak = [](auto first, auto last) {
+        int largest = 0;
+        for (auto it = first; it != last; ++it) largest = std::max(largest, std::abs(int(*it)));
+        return largest;
+    };
+    const std::size_t edge = 441 * 2; // 10 ms
+    EXPECT_LT(peak(pcm.begin(), pcm.begin() + 2), 300) << "the start must rise from silence";
+    EXPECT_LT(peak(pcm.end() - 2, pcm.end()), 300) << "the end must fall to silence";
+    EXPECT_LT(peak(pcm.end() - edge / 4, pcm.end()), 1500);
+    const int overall = peak(pcm.begin(), pcm.end());
+    EXPECT_GT(overall, 12000) << "too quiet";
+    EXPECT_LT(overall, 32000) << "clipping";
+}
+
+// A canonical WAV image: "RIFF" .. "WAVE", a 16-byte "fmt " chunk, then "data".
+struct Wav {
+    bool valid = false;
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    std::vector<int16_t> samples;
+};
+
+Wav parseWav(const std::string& bytes) {
+    Wav wav;
+    const auto u16 = [&](std::size_t at) { return int(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
+    const auto u32 = [&](std::size_t at) { return uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16; };
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 8, "WAVEfmt ") ||
+        bytes.compare(36, 4, "data"))
+        return wav;
+    wav.format = u16(20);
+    wav.channels = u16(22);
+    wav.rate = int(u32(24));
+    wav.bits = u16(34);
+    const uint32_t length = u32(40);
+    if (length > bytes.size() - 44 || u32(4) != bytes.size() - 8) return wav;
+    wav.samples.resize(length / 2);
+    std::memcpy(wav.samples.data(), bytes.data() + 44, length / 2 * 2);
+    wav.valid = true;
+    return wav;
+}
+
+TEST(DataSounds, EffectsAreShortCleanPcm) {
+    const char* names[] = {"click",  "bad",   "good1",   "good2",     "good3", "fall",
+                           "gameov", "throw", "speedup", "speeddown", "bomb",  "down"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const Wav wav = parseWav(readFile(root + "/data/audio/" + name + ".wav"));
+        ASSERT_TRUE(wav.valid);
+        EXPECT_EQ(wav.format, 1);
+        EXPECT_EQ(wav.bits, 16);
+        EXPECT_EQ(wav.rate, 44100);
+        ASSERT_EQ(wav.channels, 2);
+        const double seconds = double(wav.samples.size()) / 2 / 44100;
+        EXPECT_GT(seconds, 0.03);
+        EXPECT_LT(seconds, 2.5);
+        int peak = 0;
+        for (int16_t s : wav.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 8000) << "too quiet to hear";
+        EXPECT_LT(peak, 30000) << "too close to full scale";
+        for (std::size_t i : {std::size_t(0), std::size_t(1), wav.samples.size() - 2, wav.samples.size() - 1})
+            EXPECT_LT(std::abs(int(wav.samples[i])), 100) << "an end that clicks";
+    }
+}
+
+TEST(DataSettings, UrlIniHoldsBothAddressesWithCrLf) {
+    const std::string text = readFile(root + "/url.ini");
+    ASSERT_FALSE(text.empty());
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << "bare line feed at " << at;
+
+    KIniReader ini;
+    ASSERT_TRUE(ini.setIni((root + "/url.ini").c_str()));
+    for (const char* key : {"urldriver", "urlsite"}) {
+        char value[260];
+        ASSERT_TRUE(ini.getString("DATA", key, value, sizeof value)) << key;
+        EXPECT_EQ(std::string(value).rfind("https://", 0), 0u) << key << " = " << value;
+    }
+}
+
+TEST(DataHelp, PageIsSelfContained) {
+    const std::string page = readFile(root + "/help/help.html");
+    ASSERT_NE(page.find("<title>"), std::string::npos);
+    for (const char* outside : {"http:", "https:", "<link", "<script", "url(", "href="})
+        EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+    for (std::size_t at = page.find("src=\""); at != std::string::npos; at = page.find("src=\"", at + 1))
+        EXPECT_EQ(page.compare(at + 5, 5, "data:"), 0) << "picture from outside at " << at;
+}
+
+TEST(DataResources, IconAndDialogPictureDecode) {
+    const platform::Resource icon = platform::findResource("WIB_ICON");
+    ASSERT_NE(icon.bytes, nullptr);
+    Surface iconSurface(IMG_Load_RW(SDL_RWFromConstMem(icon.bytes, int(icon.size)), 1));
+    ASSERT_TRUE(iconSurface) << IMG_GetError();
+    EXPECT_EQ(iconSurface->w, iconSurface->h);
+
+    const platform::Resource dialog = platform::findResource("100");
+    ASSERT_NE(dialog.bytes, nullptr);
+    Surface bitmap(SDL_LoadBMP_RW(SDL_RWFromConstMem(dialog.bytes, int(dialog.size)), 1));
+    ASSERT_TRUE(bitmap) << SDL_GetError();
+    EXPECT_EQ(bitmap->w, 160);
+    EXPECT_EQ(bitmap->h, 120);
+    EXPECT_EQ(bitmap->format->BitsPerPixel, 24);
+
+    EXPECT_EQ(platform::findResource("101").bytes, nullptr);
+    EXPECT_EQ(platform::findResource(nullptr).size, 0u);
+}
+
+TEST(DataTool, AFreshRunWritesTheSameBytes) {
+    TempDir fresh;
+    const std::string tool = VUMO_MAKE_DATA,
+                      fonts = std::string(" '") + VUMO_FONT_REGULAR + "' '" + VUMO_FONT_BOLD + "'";
+    ASSERT_EQ(std::system(("'" + tool + "' files '" + fresh.path() + "'" + fonts).c_str()), 0);
+    ASSERT_EQ(std::system(("'" + tool + "' resources '" + fresh.file("resources.cpp") + "'" + fonts).c_str()),
+              0);
+    const char* files[] = {"data/sprites.tga",
+                           "data/fond.tga",
+                           "data/mouse.tga",
+                           "data/page1.jpg",
+                           "data/audio/willbe.ogg",
+                           "data/audio/click.wav",
+                           "data/audio/bad.wav",
+                           "data/audio/good1.wav",
+                           "data/audio/good2.wav",
+                           "data/audio/good3.wav",
+                           "data/audio/fall.wav",
+                           "data/audio/gameov.wav",
+                           "data/audio/throw.wav",
+                           "data/audio/speedup.wav",
+                           "data/audio/speeddown.wav",
+                           "data/audio/bomb.wav",
+                           "data/audio/down.wav",
+                           "help/help.html",
+                           "url.ini"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const std::string built = readFile(root + "/" + file);
+        ASSERT_FALSE(built.empty());
+        EXPECT_TRUE(built == fresh.read(file));
+    }
+    EXPECT_TRUE(readFile(root + "/generated/resources.cpp") == fresh.read("resources.cpp"));
+}
+
+} // namespace
