@@ -1,6 +1,7 @@
 // The data files the build makes: they decode with the libraries the game uses, hold what the game's
 // rectangles expect, and come out byte for byte the same from a fresh run of the tool.
 #include "platform/resources.h"
+#include "sound/KSound.h"
 #include "srcs/KIniReader.h"
 
 #include "temp_dir.h"
@@ -171,6 +172,9 @@ TEST(DataSounds, TuneIsLongStereoVorbisThatLoopsQuietly) {
     EXPECT_LT(overall, 32000) << "clipping";
 }
 
+const char* const effectNames[] = {"click",  "bad",   "good1",   "good2",     "good3", "fall",
+                                   "gameov", "throw", "speedup", "speeddown", "bomb",  "down"};
+
 // A canonical WAV image: "RIFF" .. "WAVE", a 16-byte "fmt " chunk, then "data".
 struct Wav {
     bool valid = false;
@@ -197,10 +201,19 @@ Wav parseWav(const std::string& bytes) {
     return wav;
 }
 
+TEST(DataSounds, TheGameLoadsEveryEffectAndTheTune) {
+    KSound music;
+    ASSERT_NE(KSound::directSoundPtr, nullptr) << "the dummy audio driver should open";
+    EXPECT_TRUE(music.loadStream((root + "/data/audio/willbe.ogg").c_str()));
+    for (const char* name : effectNames) {
+        SCOPED_TRACE(name);
+        KSound effect;
+        EXPECT_TRUE(effect.loadSample((root + "/data/audio/" + name + ".wav").c_str(), 200, false));
+    }
+}
+
 TEST(DataSounds, EffectsAreShortCleanPcm) {
-    const char* names[] = {"click",  "bad",   "good1",   "good2",     "good3", "fall",
-                           "gameov", "throw", "speedup", "speeddown", "bomb",  "down"};
-    for (const char* name : names) {
+    for (const char* name : effectNames) {
         SCOPED_TRACE(name);
         const Wav wav = parseWav(readFile(root + "/data/audio/" + name + ".wav"));
         ASSERT_TRUE(wav.valid);
