@@ -1,11 +1,10 @@
 // Tracker modules: a tiny MOD written here, rendered by DUMB through the worker's refills and heard in
 // the real device output.
-#include "tests/sound_support.h"
+#include "tests/sound_capture.h"
 #include "tests/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -13,7 +12,7 @@ using namespace sound_support;
 
 namespace {
 
-constexpr long kRate = 44100;
+constexpr long kRate = kDeviceRate;
 
 std::string be16(unsigned v) {
     return {char((v >> 8) & 0xff), char(v & 0xff)};
@@ -54,45 +53,6 @@ std::string tinyMod() {
     mod += orders + "M.K." + pattern(428) + pattern(214);
     for (unsigned i = 0; i < 2 * waveWords; ++i) mod += char(i < waveWords ? 100 : -100);
     return mod;
-}
-
-class Capture {
-public:
-    explicit Capture(double seconds) : _frames(static_cast<std::size_t>(seconds * kRate)) {
-        _samples.reserve(2 * _frames + 4096);
-        KSound::directSoundPtr->setOutputTap(record, this);
-    }
-    ~Capture() { KSound::directSoundPtr->setOutputTap(nullptr, nullptr); }
-    std::vector<int16_t> left() {
-        while (_count < _frames) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        KSound::directSoundPtr->setOutputTap(nullptr, nullptr);
-        return leftChannel(_samples);
-    }
-
-private:
-    static void record(const int16_t* frames, std::size_t count, void* context) {
-        Capture& self = *static_cast<Capture*>(context);
-        if (self._count >= self._frames) return;
-        self._samples.insert(self._samples.end(), frames, frames + 2 * count);
-        self._count += count;
-    }
-    const std::size_t _frames;
-    std::vector<int16_t> _samples;
-    std::atomic<std::size_t> _count{0};
-};
-
-std::size_t firstSound(const std::vector<int16_t>& left) {
-    std::size_t i = 0;
-    while (i < left.size() && std::abs(left[i]) < 100) ++i;
-    return i;
-}
-
-double frequency(const std::vector<int16_t>& left, std::size_t from, std::size_t count) {
-    int crossings = 0;
-    for (std::size_t i = from + 1; i < from + count && i < left.size(); ++i) {
-        crossings += (left[i - 1] < 0) != (left[i] < 0);
-    }
-    return crossings / 2.0 / (count / double(kRate));
 }
 
 // The pitch heard over a tenth of a second, from the first sound on.

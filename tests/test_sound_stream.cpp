@@ -1,13 +1,12 @@
 // OGG streams through the real worker thread and the real device output (SDL's callback, captured).
 #include "tests/ogg_encoder.h"
-#include "tests/sound_support.h"
+#include "tests/sound_capture.h"
 #include "tests/temp_dir.h"
 
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -16,7 +15,7 @@ using namespace sound_support;
 
 namespace {
 
-constexpr long kRate = 44100;
+constexpr long kRate = kDeviceRate;
 constexpr std::size_t kWindow = 256;
 
 // Stereo tone of `seconds` at `hertz`, each channel at half of full scale.
@@ -26,35 +25,6 @@ std::vector<int16_t> stereoTone(double seconds, double hertz) {
     for (int16_t s : mono) stereo.insert(stereo.end(), {s, s});
     return stereo;
 }
-
-// Records what the device plays, period by period, from the moment it is made.
-class Capture {
-public:
-    explicit Capture(double seconds) : _frames(static_cast<std::size_t>(seconds * kRate)) {
-        _samples.reserve(2 * _frames + 4096);
-        KSound::directSoundPtr->setOutputTap(record, this);
-    }
-    ~Capture() { stop(); }
-    // Waits until the whole length was played, then hands the left channel over.
-    std::vector<int16_t> left() {
-        while (_count < _frames) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        stop();
-        return leftChannel(_samples);
-    }
-
-private:
-    static void record(const int16_t* frames, std::size_t count, void* context) {
-        Capture& self = *static_cast<Capture*>(context);
-        if (self._count >= self._frames) return;
-        self._samples.insert(self._samples.end(), frames, frames + 2 * count);
-        self._count += count;
-    }
-    void stop() { KSound::directSoundPtr->setOutputTap(nullptr, nullptr); }
-
-    const std::size_t _frames;
-    std::vector<int16_t> _samples;
-    std::atomic<std::size_t> _count{0};
-};
 
 // Window by window: whether the tone sounds at its level, or silence.
 enum class Level { silent, tone, other };
@@ -81,19 +51,6 @@ std::vector<std::pair<Level, std::size_t>> runs(const std::vector<Level>& levels
         }
     }
     return result;
-}
-
-// Zero crossings per second of the left channel over [from, to) frames.
-double frequency(const std::vector<int16_t>& left, std::size_t from, std::size_t to) {
-    int crossings = 0;
-    for (std::size_t i = from + 1; i < to; ++i) crossings += (left[i - 1] < 0) != (left[i] < 0);
-    return crossings / 2.0 / ((to - from) / double(kRate));
-}
-
-std::size_t firstSound(const std::vector<int16_t>& left) {
-    std::size_t i = 0;
-    while (i < left.size() && std::abs(left[i]) < 100) ++i;
-    return i;
 }
 
 void sleepMs(int ms) {
@@ -150,7 +107,7 @@ TEST_F(SoundStream, LoopingStreamCarriesTheToneWithOneShortGapAtTheEndOfTheData)
     EXPECT_LE(sounding[1].second * kWindow, 4096u) << "the rest of one half at most";
     EXPECT_EQ(sounding[2].first, Level::tone);
     EXPECT_EQ(sounding.size(), 3u) << "no gap but the one at the end of the data";
-    EXPECT_NEAR(frequency(left, start + 4096, start + 4096 + kRate / 2), 440, 5);
+    EXPECT_NEAR(frequency(left, start + 4096, kRate / 2), 440, 5);
 }
 
 TEST_F(SoundStream, PlayingOnceStopsAndClearsAtTheEndOfTheData) {
@@ -194,7 +151,7 @@ TEST_F(SoundStream, StopSilencesAtOnceAndPlayStartsAgainFromTheBeginning) {
         const std::vector<int16_t> left = replayed.left();
         const std::size_t start = firstSound(left) + 8192;
         ASSERT_LT(start + kRate / 10, left.size());
-        EXPECT_NEAR(frequency(left, start, start + kRate / 10), 440, 10) << "a new worker, from the start";
+        EXPECT_NEAR(frequency(left, start, kRate / 10), 440, 10) << "a new worker, from the start";
     }
     stream.stopStream();
     EXPECT_FALSE(stream.isPlaying());
@@ -276,7 +233,7 @@ TEST_F(SoundStream, OggSamplesAreDecodedWhole) {
     sample.playSample();
     const std::vector<int16_t> left = leftChannel(render(static_cast<std::size_t>(0.25 * kRate)));
     KSound::directSoundPtr->holdOutput(false);
-    EXPECT_NEAR(frequency(left, 1000, 8000), 440, 10);
+    EXPECT_NEAR(frequency(left, 1000, 7000), 440, 10);
     EXPECT_NEAR(rms(std::vector<int16_t>(left.begin() + 1000, left.begin() + 8000)), 16384 / std::sqrt(2.0),
                 1000);
     EXPECT_TRUE(silent(std::vector<int16_t>(left.end() - 1000, left.end()))) << "played once";
