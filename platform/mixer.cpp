@@ -16,13 +16,25 @@ namespace {
 constexpr std::size_t kChunkFrames = 256;
 constexpr uint64_t kOneFrame = uint64_t{1} << 32;
 
-// One sample in 16-bit units, whatever the source width.
-float sampleAt(const Voice& voice, uint32_t frame, unsigned channel) {
+struct Frame {
+    float left, right;
+};
+
+// One frame in 16-bit units, whatever the source width; a mono frame sounds on both sides.
+Frame frameAt(const Voice& voice, uint32_t frame) {
+    const unsigned channels = voice.format.channels;
     const uint8_t* at = voice.pcm + std::size_t{frame} * voice.format.bytesPerFrame();
-    if (voice.format.bitsPerSample == 8) return (static_cast<float>(at[channel]) - 128.0f) * 256.0f;
-    int16_t value;
-    std::memcpy(&value, at + channel * 2, sizeof value);
-    return static_cast<float>(value);
+    float values[2];
+    for (unsigned c = 0; c < channels; ++c) {
+        if (voice.format.bitsPerSample == 8) {
+            values[c] = (static_cast<float>(at[c]) - 128.0f) * 256.0f;
+        } else {
+            int16_t value;
+            std::memcpy(&value, at + 2 * c, sizeof value);
+            values[c] = static_cast<float>(value);
+        }
+    }
+    return {values[0], values[channels - 1]};
 }
 
 bool reachedBetween(uint32_t target, uint32_t after, uint32_t upTo) {
@@ -44,33 +56,36 @@ void announce(Voice& voice, uint32_t frame) {
 
 // Adds the voice into `sum` (interleaved stereo) for `frames` frames and moves its cursor on.
 void addVoice(Voice& voice, float* sum, std::size_t frames, uint64_t step) {
-    const bool stereo = voice.format.channels == 2;
     const uint64_t end = uint64_t{voice.frameCount} << 32;
-    for (std::size_t i = 0; i < frames; ++i) {
-        if (voice.cursor >= end) {
+    // Locals, so that the stores into `sum` do not force them back to memory at every frame.
+    const float gain = voice.gain;
+    uint64_t cursor = voice.cursor;
+    for (std::size_t i = 0; i < frames; ++i, cursor += step) {
+        if (cursor >= end) {
             if (!voice.looping) {
                 voice.playing = false;
                 voice.cursor = 0;
                 voice.cursorMoved = true;
                 return;
             }
-            voice.cursor %= end;
+            cursor %= end;
         }
-        const uint32_t frame = static_cast<uint32_t>(voice.cursor >> 32);
+        const uint32_t frame = static_cast<uint32_t>(cursor >> 32);
         if (voice.cursorMoved || frame != voice.lastFrameSeen) announce(voice, frame);
-        const float fraction =
-            static_cast<float>(voice.cursor & (kOneFrame - 1)) / static_cast<float>(kOneFrame);
-        uint32_t following = frame + 1;
-        if (following == voice.frameCount) following = voice.looping ? 0 : frame;
-        for (unsigned channel = 0; channel < 2; ++channel) {
-            const unsigned source = stereo ? channel : 0;
-            const float a = sampleAt(voice, frame, source);
-            const float value =
-                fraction == 0.0f ? a : a + (sampleAt(voice, following, source) - a) * fraction;
-            sum[2 * i + channel] += value * voice.gain;
+        Frame value = frameAt(voice, frame);
+        const uint32_t fractionBits = static_cast<uint32_t>(cursor);
+        if (fractionBits != 0) {
+            uint32_t following = frame + 1;
+            if (following == voice.frameCount) following = voice.looping ? 0 : frame;
+            const Frame next = frameAt(voice, following);
+            const float fraction = static_cast<float>(fractionBits) / static_cast<float>(kOneFrame);
+            value.left += (next.left - value.left) * fraction;
+            value.right += (next.right - value.right) * fraction;
         }
-        voice.cursor += step;
+        sum[2 * i] += value.left * gain;
+        sum[2 * i + 1] += value.right * gain;
     }
+    voice.cursor = cursor;
 }
 
 bool mixable(const Voice& voice) {
