@@ -17,7 +17,7 @@ enum {
 using Kind = KDialog::ControlKind;
 
 const KDialog::Control kIntroControls[] = {
-    {Kind::Picture, kPictureId, nullptr, 5, 10, 160, 120},
+    {Kind::Picture, kPictureId, "100", 5, 10, 160, 120}, // the title picture, bitmap resource 100
     {Kind::CheckBox, kFullScreen, "Play Full Screen", 120, 64, 100, 15},
     {Kind::PushButton, kQuit, "Quit", 120, 90, 50, 16},
     {Kind::DefaultPushButton, kOk, "Ok", 180, 90, 50, 16},
@@ -32,7 +32,6 @@ const KDialog::Template kDialogIntro = {
     150,
     kIntroControls,
     sizeof kIntroControls / sizeof kIntroControls[0],
-    {nullptr, 0},
 };
 
 // 240 units wide and a caption plus 120 units high, in the middle of the primary screen.

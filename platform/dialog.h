@@ -10,18 +10,13 @@ namespace platform {
 enum class DialogControlKind { Picture, CheckBox, PushButton, DefaultPushButton };
 
 // Position and size are in dialog units: a quarter of the font's average character width across and an
-// eighth of its height down. A picture shows the template's picture at its own size in pixels.
+// eighth of its height down. A picture's text names the compiled-in resource it shows, at the
+// resource's own size in pixels.
 struct DialogControl {
     DialogControlKind kind;
     int id;
     const char* text;
     int x, y, width, height;
-};
-
-// An encoded picture file in memory (BMP, PNG, TGA ...), as compiled into the program.
-struct DialogPicture {
-    const unsigned char* bytes;
-    std::size_t size;
 };
 
 struct DialogTemplate {
@@ -31,7 +26,6 @@ struct DialogTemplate {
     int width, height; // dialog units
     const DialogControl* controls;
     std::size_t controlCount;
-    DialogPicture picture;
 };
 
 struct DialogRect {

@@ -6,6 +6,8 @@
 // shown; one dialog at a time, on the thread that first ran one.
 #include "platform/dialog.h"
 
+#include "platform/resources.h"
+
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -77,7 +79,9 @@ void applyFont(const DialogTemplate& dialogTemplate) {
     g_object_unref(provider);
 }
 
-GtkWidget* pictureWidget(const DialogPicture& picture) {
+// The named resource, decoded by its own format; an empty picture when it is missing or garbled.
+GtkWidget* pictureWidget(const char* resourceName) {
+    const Resource picture = findResource(resourceName);
     if (!picture.bytes || picture.size == 0) return gtk_image_new();
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     GdkPixbuf* pixbuf = nullptr;
@@ -118,11 +122,11 @@ gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE;
 }
 
-GtkWidget* controlWidget(const DialogControl& control, const DialogPicture& picture, Dialog* dialog) {
+GtkWidget* controlWidget(const DialogControl& control, Dialog* dialog) {
     GtkWidget* widget = nullptr;
     switch (control.kind) {
     case DialogControlKind::Picture:
-        return pictureWidget(picture);
+        return pictureWidget(control.text);
     case DialogControlKind::CheckBox:
         widget = gtk_check_button_new_with_label(control.text);
         g_signal_connect(widget, "toggled", G_CALLBACK(onButton), dialog);
@@ -158,7 +162,7 @@ void buildWindow(Dialog* dialog, const DialogTemplate& dialogTemplate) {
     gtk_container_add(GTK_CONTAINER(window), area);
     for (std::size_t i = 0; i < dialogTemplate.controlCount; ++i) {
         const DialogControl& control = dialogTemplate.controls[i];
-        GtkWidget* widget = controlWidget(control, dialogTemplate.picture, dialog);
+        GtkWidget* widget = controlWidget(control, dialog);
         DialogRect rect{control.x, control.y, control.x + control.width, control.y + control.height};
         mapDialogRect(dialog, &rect);
         if (control.kind != DialogControlKind::Picture) {

@@ -10,7 +10,6 @@ public:
     using Handle = platform::Dialog;
     using Control = platform::DialogControl;
     using ControlKind = platform::DialogControlKind;
-    using Picture = platform::DialogPicture;
     using Template = platform::DialogTemplate;
     using Rect = platform::DialogRect;
     using Message = platform::DialogMessage;
