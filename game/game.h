@@ -1,6 +1,10 @@
 // The game's records and globals, shared by every file of the game.
 #pragma once
 
+class KGraphic;
+class KSound;
+class KWindow;
+
 // ---- Preferences -----------------------------------------------------------------------------
 
 // The 16-byte image of "prefs.raw". The switches are bytes, not bools: a stored value other than
@@ -20,7 +24,124 @@ void SaveHiscore();
 
 // ---- Game state ------------------------------------------------------------------------------
 
+// One cell of the field. zoom tells the cell's state: 0 empty, exactly 1 a whole cube (at rest or
+// falling), in between a destroyed cube shrinking away. A bonus mark (bonusID below 3) belongs to the
+// cell, not to the cube.
+struct sCube {
+    int color;   // 0 to 4
+    float zoom;  // the cell's state, above
+    int spdy;    // pixels fallen below the cell: 0, 5, ... 30
+    int bonusID; // 0 speed, 1 hammer, 2 bomb, 3 or more none
+};
+
+// The ball. x, y is its ground point on screen, z its height; a flight subtracts spx, spy once per
+// move and advances step by 0.01 per move until it lands.
+struct sBoule {
+    float x, y, z;
+    float spx, spy;
+    float distance;
+    float step;
+    bool moving;
+    bool alive;
+};
+
+// A bonus icon on the sprite sheet.
+struct sBonus {
+    short x1, y1, x2, y2;
+    int timer;
+    int id;
+};
+
+// One statistics column per colour.
+struct sStats {
+    int pc;     // current height in pixels
+    int destpc; // target height
+    int count;  // cubes of that colour in rows 1 to 8
+};
+
+const int kFieldSize = 9;
+const int kFieldCells = kFieldSize * kFieldSize;
+// Kinds of bonus mark; any bonusID from kNoBonusKinds on is no mark.
+enum { kBonusSpeed = 0, kBonusHammer = 1, kBonusBomb = 2, kNoBonusKinds = 3 };
+const int kNoBonus = 99;
+
+// Cell (column c, row r) is gameField[r * 9 + c]; row 0 is the entry row at the top.
+extern sCube gameField[kFieldCells];
+extern sBoule laBoule;
+extern bool gGameover;
 extern double gScore;
+extern double gScoreToAdd;
+extern int timer;
+extern int brickIndex;
+extern int difficulty;
+extern int starter;
+extern int gbonusTimer;
+extern int gspeedTimer;
+extern bool toBeLaunched;
+extern int gVolumeSfx;
+extern sBonus allBonuses[kNoBonusKinds];
+extern sStats stats[5];
+
+inline sCube& fieldCell(long column, long row) {
+    return gameField[row * kFieldSize + column];
+}
+
+// ---- The entry module's objects --------------------------------------------------------------
+
+// Created by the entry routine before the frame loop and deleted after it; null outside that span.
+extern KWindow* fenetre;
+extern KGraphic* surf_fond;
+extern KGraphic* surf_mouse;
+extern KGraphic* surf_sprites;
+extern KSound* snd_music;
+extern KSound* snd_click;
+extern KSound* snd_bad;
+extern KSound* snd_fall;
+extern KSound* snd_throw;
+extern KSound* snd_go;
+extern KSound* snd_spdup;
+extern KSound* snd_spddn;
+extern KSound* snd_bomb;
+extern KSound* snd_hammer;
+extern KSound* snd_good[3];
+
+// Starts an effect and gives it its level; does nothing while the object does not exist.
+void PlayEffect(KSound* effect, int volume);
+
+// ---- The field -------------------------------------------------------------------------------
+
+void InitBoule();
+void EmptyGameField();
+void AddBrick(long x);
+void CheckGameOver();
+void FallField();
+bool isStillFalling();
+
+// ---- Bricks and bonuses ----------------------------------------------------------------------
+
+void DestroyBrick(long cx, long cy, long couleur);
+void DestroyBrickNoRecurse(long cx, long cy);
+void DoTheBonusEffect(long cx, long cy);
+void NoActiveBonus();
+void GetRandomActiveBonus();
+
+// ---- The ball --------------------------------------------------------------------------------
+
+void DoUserInput();
+void DrawThrowingLine();
+void MoveTheBoule();
+void BouleDropped();
+void AfficheBoule(float x, float y, float z);
+
+// ---- The game's progress, frame by frame -----------------------------------------------------
+
+void StartGame();
+// Run once before the frame loop's first frame: seeds rand() from the millisecond clock and returns
+// the first value of the game-over drain's index, which the frame loop keeps for the whole run.
+long BeginFrameLoop();
+// The frame's game-advancing step: the bonus and cube clocks and the ball's return while a game runs,
+// otherwise one cell of the bottom row drained.
+void AdvanceTheGame(long& fall);
 
 // ---- Start-up --------------------------------------------------------------------------------
 
