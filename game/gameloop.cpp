@@ -1,0 +1,78 @@
+// The game's progress from frame to frame: a new game, the two clocks that mark bonuses and bring in
+// cubes, the ball's return, and the drain that empties the field once a game is over.
+#include "game/game.h"
+
+#include "srcs/KMiscTools.h"
+
+#include <cstdlib>
+
+namespace {
+
+const int kBonusAppears = 400;
+const int kBonusCycle = 720;
+const int kStartDifficulty = 100;
+const int kFastestDifficulty = 10;
+// The drain examines the bottom row's cells, 72 to 80, one per frame.
+const long kBottomRowFirst = 72;
+
+void advanceBonusClock() {
+    ++gbonusTimer;
+    if (gbonusTimer == kBonusAppears) GetRandomActiveBonus();
+    if (gbonusTimer >= kBonusCycle) {
+        gbonusTimer = 0;
+        NoActiveBonus();
+    }
+}
+
+// One cube every difficulty + 1 frames, left to right; each new row one frame faster.
+void advanceCubeClock() {
+    ++timer;
+    if (timer <= difficulty) return;
+    timer = 0;
+    if (brickIndex >= kFieldSize) {
+        brickIndex = 0;
+        if (difficulty > kFastestDifficulty) --difficulty;
+    }
+    AddBrick(brickIndex);
+    ++brickIndex;
+}
+
+void drainBottomRow(long& fall) {
+    ++fall;
+    if (fall >= kFieldCells) fall = kBottomRowFirst;
+    sCube& c = gameField[fall];
+    if (c.zoom == 1.0f) c.zoom = 0.99f;
+}
+
+} // namespace
+
+void StartGame() {
+    EmptyGameField();
+    InitBoule();
+    laBoule.alive = true;
+    gScore = 0;
+    brickIndex = 0;
+    difficulty = kStartDifficulty;
+    gGameover = false;
+    laBoule.step = 0;
+    gbonusTimer = 0;
+    gspeedTimer = 0;
+    // A hold left over from the last game must not throw the ball as the Play button is released.
+    toBeLaunched = false;
+    for (starter = 0; starter < kFieldSize; ++starter) AddBrick(starter);
+}
+
+long BeginFrameLoop() {
+    std::srand(KMiscTools::getTheTicks());
+    return kBottomRowFirst;
+}
+
+void AdvanceTheGame(long& fall) {
+    if (gGameover) {
+        drainBottomRow(fall);
+        return;
+    }
+    advanceBonusClock();
+    advanceCubeClock();
+    if (!isStillFalling() && !laBoule.alive) InitBoule();
+}
