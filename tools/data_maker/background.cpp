@@ -186,9 +186,6 @@ void paintButtonPlaces(cairo_t* cr) {
     panel(cr, 337, 410, 294, 62, 10);
     recess(cr, screen::playX - 3, screen::playY - 2, sheet::play.width() + 6, sheet::play.height() + 4, 14);
     recess(cr, screen::quitX - 3, screen::quitY - 2, sheet::quit.width() + 6, sheet::quit.height() + 4, 14);
-    useFont(cr, Fonts::regular(), 9.5);
-    outlinedText(cr, "Every cube smashed", 512, 437, Align::centre, {0.62, 0.70, 0.90}, {0, 0, 0.06}, 1.5);
-    outlinedText(cr, "doubles the points", 512, 449, Align::centre, {0.62, 0.70, 0.90}, {0, 0, 0.06}, 1.5);
 }
 
 void paintTitle(cairo_t* cr) {

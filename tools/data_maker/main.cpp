@@ -58,10 +58,17 @@ bool writePictures(const std::string& root) {
               report(writeFile(root + "/data/fond.tga", backgroundFile), "data/fond.tga") &&
               report(writeFile(root + "/data/mouse.tga", pointerFile), "data/mouse.tga");
     ok = ok && writePicture(root + "/review/sprites_preview.png", paintSheetPreview(sheet), pngImage);
-    ok = ok && writePicture(root + "/review/play_screen.png",
-                            composePlayScreen(background, sheet, pointer, true), pngImage);
-    ok = ok && writePicture(root + "/review/game_over_screen.png",
-                            composePlayScreen(background, sheet, pointer, false), pngImage);
+    const struct {
+        const char* file;
+        Scene scene;
+    } scenes[] = {{"play_screen.png", Scene::flight},
+                  {"aiming_screen.png", Scene::aiming},
+                  {"game_over_screen.png", Scene::gameOver}};
+    for (const auto& scene : scenes)
+        ok = ok && writePicture(root + "/review/" + scene.file,
+                                composePlayScreen(background, sheet, pointer, scene.scene), pngImage);
+    ok = ok && writePicture(root + "/review/dialog_picture.png", paintDialogPicture(), pngImage);
+    ok = ok && writePicture(root + "/review/icon.png", paintIcon(), pngImage);
     cairo_surface_destroy(sheet);
     cairo_surface_destroy(background);
     cairo_surface_destroy(pointer);

@@ -41,11 +41,10 @@ cairo_surface_t* paintNoAccelerationPage() {
 
     for (int c = 0; c < cubeColours; ++c) paintCube(cr, c, 40 + c * 34, 420, 28);
     // The game tests x 334 to 459 and x 504 to 638, y 362 to 479; the buttons sit well inside.
-    glossyButton(cr, 340, 392, 114, 44, {0.20, 0.68, 0.22}, "Continue", 16);
-    glossyButton(cr, 509, 392, 124, 44, {0.20, 0.45, 0.85}, "Get a video driver", 14);
+    glossyButton(cr, 340, 390, 114, 48, {0.20, 0.68, 0.22}, "Continue", 16);
+    glossyButton(cr, 509, 388, 124, 52, {0.20, 0.45, 0.85}, "Get a video\ndriver", 15);
     useFont(cr, Fonts::regular(), 10.5);
-    outlinedText(cr, "opens the video driver page", 571, 454, Align::centre, {0.70, 0.78, 0.95}, {0, 0, 0.06},
-                 1.5);
+    outlinedText(cr, "opens a web page", 571, 456, Align::centre, {0.70, 0.78, 0.95}, {0, 0, 0.06}, 1.5);
     cairo_destroy(cr);
     return surface;
 }

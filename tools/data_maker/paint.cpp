@@ -232,14 +232,24 @@ void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour bo
     cairo_fill(cr);
     cairo_pattern_destroy(sheen);
 
-    // Long labels shrink to fit the button rather than spill over its rim.
+    // A label may have two lines ("\n"); long lines shrink to fit the button rather than spill over it.
+    const std::string text = label;
+    const std::size_t split = text.find('\n');
+    const std::string lines[2] = {text.substr(0, split),
+                                  split == std::string::npos ? "" : text.substr(split + 1)};
+    const int count = lines[1].empty() ? 1 : 2;
     useFont(cr, Fonts::bold(), fontSize);
-    const double room = w - h * 0.6;
-    if (textWidth(cr, label) > room) useFont(cr, Fonts::bold(), fontSize * room / textWidth(cr, label));
-    cairo_text_extents_t ink;
-    cairo_text_extents(cr, label, &ink);
-    const double baseline = y + h / 2 - (ink.y_bearing + ink.height / 2);
-    outlinedText(cr, label, x + w / 2, baseline, Align::centre, {1, 1, 1}, darker(body, 0.65), 2.5);
+    const double room = w - h * 0.5;
+    const double widest = std::max(textWidth(cr, lines[0].c_str()), textWidth(cr, lines[1].c_str()));
+    const double size = widest > room ? fontSize * room / widest : fontSize;
+    useFont(cr, Fonts::bold(), size);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    const double capHeight = font.ascent * 0.72, leading = size * 1.1;
+    const double firstBaseline = y + h / 2 + capHeight / 2 - leading * (count - 1) / 2;
+    for (int i = 0; i < count; ++i)
+        outlinedText(cr, lines[i].c_str(), x + w / 2, firstBaseline + leading * i, Align::centre, {1, 1, 1},
+                     darker(body, 0.65), 2.5);
     cairo_restore(cr);
 }
 

@@ -13,6 +13,19 @@ namespace {
 constexpr int dialogWidth = 160, dialogHeight = 120;
 constexpr int iconSize = 64;
 
+std::string byteArray(const char* name, const Bytes& bytes) {
+    std::string out = std::string("const unsigned char ") + name + "[] = {";
+    char number[8];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 20 == 0) out += "\n   ";
+        std::snprintf(number, sizeof number, " %u,", bytes[i]);
+        out += number;
+    }
+    return out + "\n};\n";
+}
+
+} // namespace
+
 cairo_surface_t* paintDialogPicture() {
     cairo_surface_t* surface = newSurface(dialogWidth, dialogHeight);
     cairo_t* cr = cairo_create(surface);
@@ -33,7 +46,7 @@ cairo_surface_t* paintDialogPicture() {
             [&](cairo_t* c) { roundedRect(c, cube[1] - 12, cube[2], 26, 26, 5); }, 3, 3, 3, 0.5);
         paintCube(cr, cube[0], cube[1] - 13, cube[2] - 1, 28);
     }
-    paintBall(cr, 134, 30, 11);
+    paintBall(cr, 146, 17, 10);
 
     useFont(cr, Fonts::bold(), 36);
     gradientText(cr, "Vumo!", 72, 46, Align::centre, {1.0, 0.96, 0.60}, {1.0, 0.45, 0.12}, 26,
@@ -53,19 +66,6 @@ cairo_surface_t* paintIcon() {
     cairo_destroy(cr);
     return surface;
 }
-
-std::string byteArray(const char* name, const Bytes& bytes) {
-    std::string out = std::string("const unsigned char ") + name + "[] = {";
-    char number[8];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i % 20 == 0) out += "\n   ";
-        std::snprintf(number, sizeof number, " %u,", bytes[i]);
-        out += number;
-    }
-    return out + "\n};\n";
-}
-
-} // namespace
 
 std::string resourcesSource() {
     cairo_surface_t* dialog = paintDialogPicture();

@@ -4,7 +4,13 @@
 
 #include <string>
 
+#include <cairo.h>
+
 namespace data {
+
+// The pictures themselves; the caller destroys them.
+cairo_surface_t* paintDialogPicture();
+cairo_surface_t* paintIcon();
 
 // The whole source file, or an empty string when a picture could not be made.
 std::string resourcesSource();

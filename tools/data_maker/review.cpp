@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace data {
 
@@ -55,9 +56,13 @@ struct Cell {
 } // namespace
 
 cairo_surface_t* paintSheetPreview(cairo_surface_t* sheet) {
-    const int scale = 2, size = sheetSize * scale;
-    cairo_surface_t* surface = newSurface(size, size);
+    // The sheet at twice its size over a checkerboard, each rectangle outlined and numbered, and a
+    // legend of numbers, names and corners beside it.
+    const int scale = 2, size = sheetSize * scale, legendWidth = 300;
+    cairo_surface_t* surface = newSurface(size + legendWidth, size);
     cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
+    cairo_paint(cr);
     for (int y = 0; y < size; y += 16)
         for (int x = 0; x < size; x += 16) {
             const double shade = ((x + y) / 16) % 2 ? 0.30 : 0.38;
@@ -71,24 +76,31 @@ cairo_surface_t* paintSheetPreview(cairo_surface_t* sheet) {
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
-    useFont(cr, Fonts::regular(), 10);
-    for (const NamedRect& named : sheetRectangles()) {
-        const Rect& r = named.rect;
+    const std::vector<NamedRect> rects = sheetRectangles();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const Rect& r = rects[i].rect;
         cairo_rectangle(cr, r.x1 * scale + 0.5, r.y1 * scale + 0.5, r.width() * scale - 1,
                         r.height() * scale - 1);
         cairo_set_source_rgba(cr, 0.2, 1.0, 0.4, 0.9);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
+        const std::string tag = std::to_string(i + 1);
+        useFont(cr, Fonts::bold(), 11);
+        outlinedText(cr, tag.c_str(), r.x2 * scale - 3, r.y2 * scale - 3, Align::right, {1, 1, 0.5},
+                     {0, 0, 0}, 2.5);
         char text[96];
-        std::snprintf(text, sizeof text, "%s (%d,%d)-(%d,%d)", named.name, r.x1, r.y1, r.x2, r.y2);
-        outlinedText(cr, text, r.x1 * scale + 2, r.y2 * scale + 11, Align::left, {1, 1, 0.6}, {0, 0, 0}, 2);
+        std::snprintf(text, sizeof text, "%2zu  %s  (%d, %d)-(%d, %d)", i + 1, rects[i].name, r.x1, r.y1,
+                      r.x2, r.y2);
+        useFont(cr, Fonts::regular(), 12);
+        outlinedText(cr, text, size + 14, 28 + 20.0 * i, Align::left, {0.92, 0.95, 1.0}, {0, 0, 0}, 0);
     }
     cairo_destroy(cr);
     return surface;
 }
 
 cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t* sheet,
-                                   cairo_surface_t* pointer, bool playing) {
+                                   cairo_surface_t* pointer, Scene scene) {
+    const bool playing = scene != Scene::gameOver;
     Cell field[9][9]; // [row][column]
     if (playing) {
         const int heights[9] = {5, 7, 6, 3, 8, 6, 4, 7, 5};
@@ -145,14 +157,26 @@ cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t*
         cairo_stroke(cr);
     }
 
+    const int aimX = 196, aimY = 384;
+    if (scene == Scene::aiming) {
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, 170.5, 322.5);
+        cairo_line_to(cr, aimX + 3.5, aimY + 3.5);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 170.5, 322.5);
+        cairo_line_to(cr, aimX + 0.5, aimY + 0.5);
+        cairo_set_source_rgb(cr, 1, 1, 0);
+        cairo_stroke(cr);
+    }
     blit(cr, sheet, sheet::lid, screen::lidX, screen::lidY);
     blit(cr, sheet, sheet::play, screen::playX, screen::playY, playing ? 1.0 : 1.1);
     blit(cr, sheet, sheet::quit, screen::quitX, screen::quitY);
-    if (playing)
-        ball(cr, sheet, 150, 190, 55);
-    else
-        blit(cr, sheet, sheet::gameOver, screen::gameOverX, screen::gameOverY);
-    const double pointerX = playing ? 300 : 420, pointerY = playing ? 330 : 440;
+    if (scene == Scene::flight) ball(cr, sheet, 150, 190, 55);
+    if (scene == Scene::aiming) ball(cr, sheet, aimX, aimY, 0);
+    if (scene == Scene::gameOver) blit(cr, sheet, sheet::gameOver, screen::gameOverX, screen::gameOverY);
+    const double pointerX = scene == Scene::flight ? 300 : scene == Scene::aiming ? aimX : 420;
+    const double pointerY = scene == Scene::flight ? 330 : scene == Scene::aiming ? aimY : 440;
     cairo_set_source_surface(cr, pointer, pointerX - pointerTipX, pointerY - pointerTipY);
     cairo_paint(cr);
     cairo_destroy(cr);

@@ -7,8 +7,12 @@
 namespace data {
 
 cairo_surface_t* paintSheetPreview(cairo_surface_t* sheet);
-// A game under way (ball in flight, a bonus on the field) when `playing`, else the game-over screen.
+enum class Scene {
+    flight,  // a game under way, the ball high over the field, a bonus on a cube
+    aiming,  // the same game, the ball pulled back on the pointer with the aiming line
+    gameOver // the screen the game starts on
+};
 cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t* sheet,
-                                   cairo_surface_t* pointer, bool playing);
+                                   cairo_surface_t* pointer, Scene scene);
 
 } // namespace data

@@ -453,24 +453,24 @@ void paintCube(cairo_t* cr, int colour, double x, double y, double size) {
     cairo_pattern_destroy(gloss);
     cairo_restore(cr);
 
-    // The embossed symbol: a dark edge below right, a light edge above left, the face in between.
+    // The embossed symbol: a dark edge below right, a light edge above left, a bright face between.
     const Symbol symbol = cubeSymbols[colour];
-    const double cx = 15, cy = 15.5, r = 6.8;
+    const double cx = 15, cy = 15.5, r = 7.2;
     cairo_save(cr);
-    cairo_translate(cr, 0.9, 0.9);
+    cairo_translate(cr, 1.1, 1.1);
     symbolPath(cr, symbol, cx, cy, r);
-    setColour(cr, darker(base, 0.6), 0.85);
+    setColour(cr, darker(base, 0.72));
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_save(cr);
-    cairo_translate(cr, -0.7, -0.7);
+    cairo_translate(cr, -0.8, -0.8);
     symbolPath(cr, symbol, cx, cy, r);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_fill(cr);
     cairo_restore(cr);
     symbolPath(cr, symbol, cx, cy, r);
     cairo_pattern_t* face = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-    const Colour faceLight = lighter(base, 0.25), faceDark = darker(base, 0.1);
+    const Colour faceLight = lighter(base, 0.6), faceDark = lighter(base, 0.15);
     cairo_pattern_add_color_stop_rgb(face, 0, faceLight.r, faceLight.g, faceLight.b);
     cairo_pattern_add_color_stop_rgb(face, 1, faceDark.r, faceDark.g, faceDark.b);
     cairo_set_source(cr, face);

@@ -115,7 +115,7 @@ void lead(Bus& bus) {
             const double body = 0.55 + 0.45 * std::exp(-t / 0.25);
             const double release = t > length - 0.03 ? std::exp(-(t - (length - 0.03)) / 0.09) : 1;
             const double level = std::min(1.0, t / 0.006) * body * release;
-            bus.add(start + i, 0.42 * tone.lowpass(pulse) * level, 0.1, 0.35);
+            bus.add(start + i, 0.5 * tone.lowpass(pulse) * level, 0.1, 0.35);
         }
     }
 }
@@ -134,14 +134,14 @@ void arpeggio(Bus& bus) {
         for (double& x : line) x = random.signedUniform();
         const std::size_t start = frameAt(beat);
         const double accent = step % 4 == 0 ? 1.0 : 0.7;
-        const double pan = step % 2 == 0 ? -0.55 : 0.55;
+        const double pan = step % 2 == 0 ? -0.7 : 0.7;
         double previous = 0;
         for (std::size_t i = 0; i < framesOf(0.6); ++i) {
             const std::size_t at = i % period;
             const double value = line[at];
             line[at] = 0.496 * (value + previous);
             previous = value;
-            bus.add(start + i, 0.12 * accent * value, pan, 0.5);
+            bus.add(start + i, 0.14 * accent * value, pan, 0.5);
         }
     }
 }
@@ -158,7 +158,7 @@ void pad(Bus& bus) {
                 Filter warm;
                 warm.tune(1100, 0.6);
                 double phase = tone * 0.31 + (detune > 0 ? 0.5 : 0);
-                const double pan = detune * 4 * (tone - 1 == 0 ? 0.5 : tone - 1);
+                const double pan = (detune > 0 ? 0.6 : -0.6) * (tone == 1 ? 0.5 : 1.0);
                 for (std::size_t i = 0; i < framesOf(length + 0.6); ++i) {
                     const double t = double(i) / sampleRate;
                     phase += f / sampleRate;
@@ -231,7 +231,7 @@ void drums(Bus& bus) {
             Filter hiss;
             hiss.tune(7500, 0.7);
             const double hatDecay = openHat ? 0.14 : 0.025;
-            const double hatLevel = eighth % 2 == 1 ? 0.12 : 0.07;
+            const double hatLevel = eighth % 2 == 1 ? 0.17 : 0.10;
             for (std::size_t i = 0; i < framesOf(hatDecay * 5); ++i) {
                 const double t = double(i) / sampleRate;
                 const double level = std::min(1.0, t / 0.0008) * std::exp(-t / hatDecay);
@@ -281,7 +281,7 @@ Stereo renderTune() {
     bass(bus);
     drums(bus);
     reverb(bus.send.left, bus.dry.left, 0);
-    reverb(bus.send.right, bus.dry.right, 23);
+    reverb(bus.send.right, bus.dry.right, 37);
 
     // Fold what rings past the end back onto the start, so the last bar flows into the first.
     Stereo loop(loopSeconds);
