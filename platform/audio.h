@@ -2,6 +2,8 @@
 // PCM bytes in a format of its own, a play cursor, looping, a volume and position notifications, and
 // is mixed into the device output in software (platform/mixer.h). Every operation takes effect at
 // once. A buffer is never lost on this host, so restore always succeeds.
+// Depends on: platform/mixer.h, platform/sdl_audio.cpp for the device. Limits: PCM of one or two
+// channels at 8 or 16 bits only; one lock per buffer at a time.
 #pragma once
 
 #include "platform/mixer.h"

@@ -1,6 +1,7 @@
 // The software mixer: every playing voice resampled (linear) to the device rate, scaled by its gain
 // and summed with clipping into interleaved 16-bit stereo frames. Plain data and one function, so the
 // device callback, the tests and the benchmarks all run the very same code.
+// Depends on: nothing but platform/threads.h for the notifications. Limits: linear interpolation.
 #pragma once
 
 #include <cstddef>

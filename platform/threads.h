@@ -1,6 +1,8 @@
 // Threads and events for the engine's workers: a thread started on a plain routine, an auto-reset
 // event with a timed wait, and a yield. Handles are owned by whoever created them; nothing is shared
 // by name, so two objects or two running copies of the program never meet through an event.
+// Depends on: platform/std_threads.cpp (the C++ standard library). Limits: the priority raise is best
+// effort.
 #pragma once
 
 #include <cstdint>

@@ -150,6 +150,8 @@ bool KSound::loadSample(const char* path, int volume, bool loop) {
     killThread();
     killModule();
     freeAllocatedData();
+    // A sample has no worker to wait for.
+    _ready = true;
     _loopState = loop ? 1 : 0;
     _channelVolume = volume;
     if (std::strstr(path, ".ogg")) return loadOggSample(path);
@@ -175,7 +177,6 @@ bool KSound::loadSample(const char* path, int volume, bool loop) {
     }
     std::memcpy(region, _wavDataStart, _wavLength);
     _directSoundBuffer->unlock(region, regionBytes);
-    _ready = true;
     return true;
 }
 

@@ -76,7 +76,6 @@ public:
     int getVolume() const { return _channelVolume; }
     // The attenuation applied to the buffer in hundredths of a decibel; -10000 without a buffer.
     long getBufferVolume() const;
-    bool isLooping() const { return _loopState != 0; }
 
     // The in-memory file handed to libvorbisfile; `object` is the sound object.
     static size_t oggMemRead(void* ptr, size_t size, size_t count, void* object);

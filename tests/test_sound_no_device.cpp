@@ -1,6 +1,8 @@
 // With an audio driver that cannot open there is no sound device: loads fail, the rest is harmless.
+#include "tests/ogg_encoder.h"
 #include "tests/sound_support.h"
 #include "tests/temp_dir.h"
+#include "tests/tiny_mod.h"
 
 #include "platform/system.h"
 
@@ -19,12 +21,15 @@ TEST(SoundWithoutDevice, LoadsFailAndEverythingElseIsHarmless) {
     platform::setMessageBoxHandler(countBox);
     TempDir dir;
     dir.write("tone.wav", monoWav(sine(441, 1000, 10000)));
-    dir.write("tune.mod", std::string(2000, '\0'));
+    dir.write("tune.mod", tinyMod());
+    dir.write("tune.ogg", encodeOgg(sine(4410, 440, 10000), 1, 44100));
     {
         KSound sound;
         EXPECT_EQ(KSound::directSoundPtr, nullptr);
         EXPECT_FALSE(sound.loadSample(dir.file("tone.wav").c_str(), 200, false));
         EXPECT_FALSE(sound.loadModule(dir.file("tune.mod").c_str()));
+        EXPECT_FALSE(sound.loadStream(dir.file("tune.ogg").c_str()));
+        EXPECT_FALSE(sound.loadSample(dir.file("tune.ogg").c_str(), 200, false));
         KSound second;
         EXPECT_EQ(KSound::directSoundPtr, nullptr) << "each new object tries again, and fails again";
         sound.playSample();
