@@ -111,6 +111,68 @@ void BM_RefillOneHalf(benchmark::State& state) {
 }
 BENCHMARK(BM_RefillOneHalf)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+// Silent stretches in the device output: a refill that came too late sounds as one.
+struct GapCounter {
+    std::size_t silentRun = 0;
+    bool started = false;
+    int gaps = 0;
+    int longest = 0;
+};
+
+void countGaps(const int16_t* frames, std::size_t count, void* context) {
+    GapCounter& counter = *static_cast<GapCounter*>(context);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (frames[2 * i] == 0 && frames[2 * i + 1] == 0) {
+            ++counter.silentRun;
+            continue;
+        }
+        if (counter.started && counter.silentRun >= 128) {
+            ++counter.gaps;
+            counter.longest = std::max(counter.longest, static_cast<int>(counter.silentRun));
+        }
+        counter.started = true;
+        counter.silentRun = 0;
+    }
+}
+
+// The looping music with every core kept busy, for VUMO_SOAK_SECONDS (20 by default). Each pass
+// through the ten-second music leaves one short gap at the end of its data; any other gap is a refill
+// that came too late.
+void BM_StreamGapsUnderLoad(benchmark::State& state) {
+    const char* setting = std::getenv("VUMO_SOAK_SECONDS");
+    const int seconds = setting ? std::atoi(setting) : 20;
+    TempDir dir;
+    dir.write("music.ogg", music());
+    KSound stream;
+    if (!stream.loadStream(dir.file("music.ogg").c_str())) {
+        state.SkipWithError("no sound device");
+        return;
+    }
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> load;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+        load.emplace_back([&busy] {
+            while (busy) benchmark::DoNotOptimize(busy);
+        });
+    }
+    GapCounter counter;
+    for (auto _ : state) {
+        KSound::directSoundPtr->setOutputTap(countGaps, &counter);
+        stream.setVolume(100);
+        stream.playStream(true);
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        KSound::directSoundPtr->setOutputTap(nullptr, nullptr);
+    }
+    busy = false;
+    for (std::thread& thread : load) thread.join();
+    const int endOfData = seconds / 10;
+    state.counters["gaps"] = counter.gaps;
+    state.counters["end_of_data_gaps"] = endOfData;
+    state.counters["other_gaps"] = std::max(0, counter.gaps - endOfData);
+    state.counters["longest_gap_frames"] = counter.longest;
+}
+BENCHMARK(BM_StreamGapsUnderLoad)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_MixOnePeriodThirteenVoices(benchmark::State& state) {
     TempDir dir;
     // The game's shape: twelve effects (mono, 22050 Hz, resampled) and one stereo music buffer.

@@ -2,6 +2,7 @@
 #include "sound/KSound.h"
 
 #include "platform/audio.h"
+#include "sound/stream_buffer.h"
 
 #include <dumb.h>
 
@@ -9,8 +10,8 @@
 #include <strings.h>
 
 namespace {
-constexpr uint32_t kStreamBufferBytes = 32768;
-constexpr uint32_t kHalfBytes = kStreamBufferBytes / 2;
+constexpr uint32_t kStreamBufferBytes = stream_buffer::kBytes;
+constexpr uint32_t kHalfBytes = stream_buffer::kHalfBytes;
 constexpr long kHalfFrames = kHalfBytes / 4;
 constexpr int kStereo = 2;
 
@@ -43,14 +44,7 @@ bool KSound::loadModule(const char* path) {
     _moduleStorage._moduleData = load(path);
     if (!_moduleStorage._moduleData) return false;
     _moduleStorage._moduleRenderer = dumb_it_start_at_order(_moduleStorage._moduleData, kStereo, 0);
-    const long rate = static_cast<long>(gFREQUENCY);
-    _oggFormatEx = QUILLONWAVEFORMATEX{};
-    _oggFormatEx.wFormatTag = 1;
-    _oggFormatEx.nChannels = kStereo;
-    _oggFormatEx.nSamplesPerSec = static_cast<uint32_t>(rate);
-    _oggFormatEx.wBitsPerSample = 16;
-    _oggFormatEx.nBlockAlign = 4;
-    _oggFormatEx.nAvgBytesPerSec = static_cast<uint32_t>(4 * rate);
+    stream_buffer::describePcm16(_oggFormatEx, kStereo, static_cast<long>(gFREQUENCY));
     _waveFormatEx = &_oggFormatEx;
     _directSoundBuffer = createDSoundBuffer(0, kStreamBufferBytes, true);
     if (!_directSoundBuffer || !_moduleStorage._moduleRenderer) {

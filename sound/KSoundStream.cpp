@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "platform/threads.h"
+#include "sound/stream_buffer.h"
 #include "srcs/KMiscTools.h"
 
 #include <algorithm>
@@ -17,22 +18,13 @@ ov_callbacks ogg_CallBacks = {KSound::oggMemRead, KSound::oggMemSeek, KSound::og
                               KSound::oggMemTell};
 
 namespace {
-constexpr uint32_t kStreamBufferBytes = 32768;
-constexpr uint32_t kHalfBytes = kStreamBufferBytes / 2;
+using stream_buffer::describePcm16;
+using stream_buffer::kHalfBytes;
+constexpr uint32_t kStreamBufferBytes = stream_buffer::kBytes;
 constexpr uint32_t kWaitMilliseconds = 50;
 constexpr int kLittleEndian = 0;
 constexpr int kSixteenBits = 2;
 constexpr int kSigned = 1;
-
-void describePcm16(QUILLONWAVEFORMATEX& format, int channels, long rate) {
-    format = QUILLONWAVEFORMATEX{};
-    format.wFormatTag = 1;
-    format.nChannels = static_cast<uint16_t>(channels);
-    format.nSamplesPerSec = static_cast<uint32_t>(rate);
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = static_cast<uint16_t>(channels * 2);
-    format.nAvgBytesPerSec = static_cast<uint32_t>(channels * rate * 2);
-}
 
 long decode(OggVorbis_File& decoder, unsigned char* into, long bytes) {
     int section = 0;
