@@ -109,6 +109,23 @@ TEST(DataPictures, SheetIsOpaqueInCubesAndTransparentBetweenPictures) {
     EXPECT_EQ(stray, 0) << "pixels drawn outside every rectangle";
 }
 
+TEST(DataPictures, CubesHaveClearlyDifferentColours) {
+    const Surface sheet = loadRgba(root + "/data/sprites.tga");
+    ASSERT_TRUE(sheet);
+    // The lower left of each face, clear of the symbol and the gloss.
+    const auto colour = [&](const Rect& cube) {
+        const uint8_t* p =
+            static_cast<const uint8_t*>(sheet->pixels) + (cube.y1 + 23) * sheet->pitch + (cube.x1 + 7) * 4;
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    for (int a = 0; a < 5; ++a)
+        for (int b = a + 1; b < 5; ++b) {
+            const std::vector<int> ca = colour(cubes[a]), cb = colour(cubes[b]);
+            const int distance = std::abs(ca[0] - cb[0]) + std::abs(ca[1] - cb[1]) + std::abs(ca[2] - cb[2]);
+            EXPECT_GT(distance, 120) << "cubes " << a << " and " << b;
+        }
+}
+
 TEST(DataPictures, EveryGlyphRangeHoldsInkAndTheBlankNone) {
     const Surface sheet = loadRgba(root + "/data/sprites.tga");
     ASSERT_TRUE(sheet);

@@ -27,14 +27,12 @@ std::string base64(const Bytes& bytes) {
 
 // An inline picture of what `paint` draws on a transparent surface of the given size.
 std::string picture(int width, int height, const std::function<void(cairo_t*)>& paint, const char* alt) {
-    cairo_surface_t* surface = newSurface(width, height);
-    cairo_t* cr = cairo_create(surface);
+    const Picture surface(newSurface(width, height));
+    cairo_t* cr = cairo_create(surface.get());
     paint(cr);
     cairo_destroy(cr);
     Bytes png;
-    const bool made = pngImage(surface, png);
-    cairo_surface_destroy(surface);
-    if (!made) return {};
+    if (!pngImage(surface.get(), png)) return {};
     return std::string("<img alt=\"") + alt + "\" width=\"" + std::to_string(width) + "\" height=\"" +
            std::to_string(height) + "\" src=\"data:image/png;base64," + base64(png) + "\">";
 }

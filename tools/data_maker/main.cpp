@@ -39,41 +39,45 @@ bool report(bool ok, const std::string& path) {
     return ok;
 }
 
-// Writes the surface with `encode` and releases it.
-template <typename Encode>
-bool writePicture(const std::string& path, cairo_surface_t* surface, Encode encode) {
+bool tgaWithAlpha(cairo_surface_t* surface, Bytes& out) {
+    out = tgaImage(surface, true);
+    return true;
+}
+bool tgaOpaque(cairo_surface_t* surface, Bytes& out) {
+    out = tgaImage(surface, false);
+    return true;
+}
+bool jpeg(cairo_surface_t* surface, Bytes& out) {
+    return jpegImage(surface, 92, out);
+}
+
+template <typename Encode> bool writePicture(const std::string& path, const Picture& picture, Encode encode) {
     Bytes bytes;
-    const bool encoded = encode(surface, bytes);
-    cairo_surface_destroy(surface);
-    return report(encoded && writeFile(path, bytes), path);
+    return report(encode(picture.get(), bytes) && writeFile(path, bytes), path);
 }
 
 bool writePictures(const std::string& root) {
-    cairo_surface_t* sheet = paintSheet();
-    cairo_surface_t* background = paintBackground();
-    cairo_surface_t* pointer = paintPointer();
-    Bytes sheetFile = tgaImage(sheet, true), backgroundFile = tgaImage(background, false),
-          pointerFile = tgaImage(pointer, true);
-    bool ok = report(writeFile(root + "/data/sprites.tga", sheetFile), "data/sprites.tga") &&
-              report(writeFile(root + "/data/fond.tga", backgroundFile), "data/fond.tga") &&
-              report(writeFile(root + "/data/mouse.tga", pointerFile), "data/mouse.tga");
-    ok = ok && writePicture(root + "/review/sprites_preview.png", paintSheetPreview(sheet), pngImage);
+    const Picture sheet(paintSheet()), background(paintBackground()), pointer(paintPointer());
+    bool ok = writePicture(root + "/data/sprites.tga", sheet, tgaWithAlpha) &&
+              writePicture(root + "/data/fond.tga", background, tgaOpaque) &&
+              writePicture(root + "/data/mouse.tga", pointer, tgaWithAlpha) &&
+              writePicture(root + "/data/page1.jpg", Picture(paintNoAccelerationPage()), jpeg);
+
+    const std::string review = root + "/review/";
+    ok =
+        ok && writePicture(review + "sprites_preview.png", Picture(paintSheetPreview(sheet.get())), pngImage);
     const struct {
         const char* file;
         Scene scene;
     } scenes[] = {{"play_screen.png", Scene::flight},
                   {"aiming_screen.png", Scene::aiming},
                   {"game_over_screen.png", Scene::gameOver}};
-    for (const auto& scene : scenes)
-        ok = ok && writePicture(root + "/review/" + scene.file,
-                                composePlayScreen(background, sheet, pointer, scene.scene), pngImage);
-    ok = ok && writePicture(root + "/review/dialog_picture.png", paintDialogPicture(), pngImage);
-    ok = ok && writePicture(root + "/review/icon.png", paintIcon(), pngImage);
-    cairo_surface_destroy(sheet);
-    cairo_surface_destroy(background);
-    cairo_surface_destroy(pointer);
-    return ok && writePicture(root + "/data/page1.jpg", paintNoAccelerationPage(),
-                              [](cairo_surface_t* s, Bytes& out) { return jpegImage(s, 92, out); });
+    for (const auto& scene : scenes) {
+        const Picture composed(composePlayScreen(background.get(), sheet.get(), pointer.get(), scene.scene));
+        ok = ok && writePicture(review + scene.file, composed, pngImage);
+    }
+    return ok && writePicture(review + "dialog_picture.png", Picture(paintDialogPicture()), pngImage) &&
+           writePicture(review + "icon.png", Picture(paintIcon()), pngImage);
 }
 
 bool writeSounds(const std::string& root) {

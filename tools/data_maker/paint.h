@@ -52,6 +52,19 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 // A new ARGB surface cleared to transparent; the caller destroys it.
 cairo_surface_t* newSurface(int width, int height);
 
+// Owns one surface and destroys it when it goes.
+class Picture {
+public:
+    explicit Picture(cairo_surface_t* surface) : _surface(surface) {}
+    ~Picture() { cairo_surface_destroy(_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    cairo_surface_t* get() const { return _surface; }
+
+private:
+    cairo_surface_t* _surface;
+};
+
 // Blurs the surface in place with three box passes, which approximate a Gaussian of the given radius.
 void blur(cairo_surface_t* surface, int radius);
 

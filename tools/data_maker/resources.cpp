@@ -68,14 +68,9 @@ cairo_surface_t* paintIcon() {
 }
 
 std::string resourcesSource() {
-    cairo_surface_t* dialog = paintDialogPicture();
-    const Bytes bitmap = bmpImage(dialog);
-    cairo_surface_destroy(dialog);
-    cairo_surface_t* icon = paintIcon();
+    const Bytes bitmap = bmpImage(Picture(paintDialogPicture()).get());
     Bytes png;
-    const bool made = pngImage(icon, png);
-    cairo_surface_destroy(icon);
-    if (!made) return {};
+    if (!pngImage(Picture(paintIcon()).get(), png)) return {};
 
     return "// Resources compiled into the program, made by tools/data_maker at build time: the start-up\n"
            "// dialog's title picture and the window icon. Depends on: nothing. Limits: fixed at build "

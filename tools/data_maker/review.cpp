@@ -108,7 +108,7 @@ cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t*
         for (int c = 0; c < 9; ++c)
             for (int r = 9 - heights[c]; r < 9; ++r) field[r][c].colour = int(random.uniform() * cubeColours);
         for (int c = 0; c < 5; ++c) field[0][c].colour = int(random.uniform() * cubeColours);
-        field[5][4].bonus = 2;
+        field[6][7].bonus = 2;
     }
 
     cairo_surface_t* surface = newSurface(screenWidth, screenHeight);

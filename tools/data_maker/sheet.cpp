@@ -228,9 +228,7 @@ void paintSwitchLabel(cairo_t* cr, const Rect& r, const char* label, double font
 
 void paintHelp(cairo_t* cr) {
     const Rect& r = sheet::help;
-    cairo_save(cr);
     glossyButton(cr, r.x1 + 1, r.y1 + 1.5, r.width() - 2, r.height() - 3, {0.20, 0.45, 0.85}, "Help", 10);
-    cairo_restore(cr);
 }
 
 void speedIcon(cairo_t* cr, double x, double y) {
