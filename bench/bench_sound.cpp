@@ -92,11 +92,13 @@ std::string music() {
     return encodeOgg(frames, 2, 44100);
 }
 
+// VUMO_MUSIC names another OGG file to refill from, such as the game's own tune.
 void BM_RefillOneHalf(benchmark::State& state) {
     TempDir dir;
     dir.write("music.ogg", music());
+    const char* tune = std::getenv("VUMO_MUSIC");
     KSound stream;
-    if (!stream.loadStream(dir.file("music.ogg").c_str())) {
+    if (!stream.loadStream(tune ? tune : dir.file("music.ogg").c_str())) {
         state.SkipWithError("no sound device");
         return;
     }
