@@ -1,0 +1,210 @@
+// The game window on SDL2 video: one SDL window with an OpenGL compatibility context, SDL events as the
+// window's messages, SDL's keyboard focus as "the foreground window", the pointer from the global
+// (physical) mouse state. Depends on: SDL2 (X11 or Wayland), an OpenGL driver (Mesa). Limits: the
+// colour depth of the desktop cannot be changed; full screen uses the display mode closest to the
+// window's size; SDL reports a focus change about 200 ms after the desktop makes it; only close
+// requests and window events are queued, so that the one event taken per frame never falls behind.
+#include "platform/video.h"
+
+#include "platform/keyboard.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+struct Window {
+    SDL_Window* sdl = nullptr;
+    SDL_GLContext context = nullptr;
+    PixelFormat format = PixelFormat::none;
+};
+
+namespace {
+
+// Event types the game never takes: left queued, they would pile up faster than one a frame is taken.
+constexpr SDL_EventType ignoredEvents[] = {
+    SDL_KEYDOWN,         SDL_KEYUP,           SDL_TEXTEDITING,   SDL_TEXTINPUT,       SDL_KEYMAPCHANGED,
+    SDL_MOUSEMOTION,     SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,      SDL_FINGERDOWN,
+    SDL_FINGERUP,        SDL_FINGERMOTION,    SDL_MULTIGESTURE,  SDL_DOLLARGESTURE,   SDL_DROPFILE,
+    SDL_DROPTEXT,        SDL_DROPBEGIN,       SDL_DROPCOMPLETE,  SDL_CLIPBOARDUPDATE, SDL_SYSWMEVENT,
+    SDL_TEXTEDITING_EXT,
+};
+
+SDL_Window* makeWindow(const char* title, int width, int height, Uint32 flags) {
+    return SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+}
+
+void askForPixelFormat(int colourBits, int accelerated) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, colourBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, accelerated);
+}
+
+WindowEvent meaningOf(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) return WindowEvent::closeRequest;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        return WindowEvent::closeRequest;
+    }
+    return WindowEvent::other;
+}
+
+} // namespace
+
+bool startVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to drivers whose windows nobody sees and nothing focuses.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    for (SDL_EventType type : ignoredEvents) SDL_EventState(type, SDL_IGNORE);
+    return true;
+}
+
+bool changeDisplayMode(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    for (int i = 0, count = SDL_GetNumDisplayModes(0); i < count; ++i) {
+        SDL_DisplayMode offered;
+        if (SDL_GetDisplayMode(0, i, &offered) == 0 && offered.w == width && offered.h == height) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Window* createWindow(const char* title, int width, int height, int colourBits, bool fullscreen) {
+    const Uint32 shown = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    Window* window = new Window;
+    askForPixelFormat(colourBits, 1);
+    window->sdl = makeWindow(title, width, height, shown | SDL_WINDOW_OPENGL);
+    window->format = PixelFormat::accelerated;
+    if (!window->sdl) {
+        askForPixelFormat(colourBits, -1);
+        window->sdl = makeWindow(title, width, height, shown | SDL_WINDOW_OPENGL);
+        window->format = PixelFormat::unaccelerated;
+    }
+    if (!window->sdl) {
+        window->sdl = makeWindow(title, width, height, shown);
+        window->format = PixelFormat::none;
+    }
+    if (!window->sdl) {
+        delete window;
+        return nullptr;
+    }
+    SDL_RaiseWindow(window->sdl);
+    return window;
+}
+
+void destroyWindow(Window* window) {
+    if (!window) return;
+    destroyGlContext(window);
+    SDL_DestroyWindow(window->sdl);
+    delete window;
+}
+
+PixelFormat windowPixelFormat(const Window* window) {
+    return window ? window->format : PixelFormat::none;
+}
+
+void setWindowTitle(Window* window, const char* title) {
+    if (window) SDL_SetWindowTitle(window->sdl, title);
+}
+
+bool windowHasFocus(const Window* window) {
+    return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool createGlContext(Window* window) {
+    if (!window || window->format == PixelFormat::none) return false;
+    window->context = SDL_GL_CreateContext(window->sdl);
+    return window->context != nullptr;
+}
+
+bool makeGlContextCurrent(Window* window) {
+    return window && window->context && SDL_GL_MakeCurrent(window->sdl, window->context) == 0;
+}
+
+void destroyGlContext(Window* window) {
+    if (!window || !window->context) return;
+    SDL_GL_MakeCurrent(window->sdl, nullptr);
+    SDL_GL_DeleteContext(window->context);
+    window->context = nullptr;
+}
+
+void swapWindow(Window* window) {
+    if (window && window->context) SDL_GL_SwapWindow(window->sdl);
+}
+
+bool setSwapInterval(int interval) {
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+WindowEvent pollEvent() {
+    SDL_Event event;
+    return SDL_PollEvent(&event) ? meaningOf(event) : WindowEvent::none;
+}
+
+WindowEvent waitEvent(int timeoutMs) {
+    SDL_Event event;
+    return SDL_WaitEventTimeout(&event, timeoutMs) ? meaningOf(event) : WindowEvent::none;
+}
+
+void pushQuitEvent() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void pointerPosition(const Window* window, int* x, int* y) {
+    int screenX = 0, screenY = 0, originX = 0, originY = 0;
+    SDL_GetGlobalMouseState(&screenX, &screenY);
+    if (window) SDL_GetWindowPosition(window->sdl, &originX, &originY);
+    *x = screenX - originX;
+    *y = screenY - originY;
+}
+
+bool leftButtonDown() {
+    return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
+
+void showPointer(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+} // namespace platform
+
+// The key codes of platform/keyboard.h are SDL's scancodes.
+static_assert(
+    platform::key::a == SDL_SCANCODE_A && platform::key::digit1 == SDL_SCANCODE_1 &&
+        platform::key::digit0 == SDL_SCANCODE_0 && platform::key::enter == SDL_SCANCODE_RETURN &&
+        platform::key::escape == SDL_SCANCODE_ESCAPE && platform::key::backspace == SDL_SCANCODE_BACKSPACE &&
+        platform::key::tab == SDL_SCANCODE_TAB && platform::key::space == SDL_SCANCODE_SPACE &&
+        platform::key::minus == SDL_SCANCODE_MINUS && platform::key::equals == SDL_SCANCODE_EQUALS &&
+        platform::key::leftBracket == SDL_SCANCODE_LEFTBRACKET &&
+        platform::key::rightBracket == SDL_SCANCODE_RIGHTBRACKET &&
+        platform::key::backslash == SDL_SCANCODE_BACKSLASH &&
+        platform::key::semicolon == SDL_SCANCODE_SEMICOLON &&
+        platform::key::apostrophe == SDL_SCANCODE_APOSTROPHE && platform::key::grave == SDL_SCANCODE_GRAVE &&
+        platform::key::comma == SDL_SCANCODE_COMMA && platform::key::period == SDL_SCANCODE_PERIOD &&
+        platform::key::slash == SDL_SCANCODE_SLASH && platform::key::f1 == SDL_SCANCODE_F1 &&
+        platform::key::f1 + 11 == SDL_SCANCODE_F12 && platform::key::scrollLock == SDL_SCANCODE_SCROLLLOCK &&
+        platform::key::right == SDL_SCANCODE_RIGHT && platform::key::left == SDL_SCANCODE_LEFT &&
+        platform::key::down == SDL_SCANCODE_DOWN && platform::key::up == SDL_SCANCODE_UP &&
+        platform::key::numLock == SDL_SCANCODE_NUMLOCKCLEAR &&
+        platform::key::keypadDivide == SDL_SCANCODE_KP_DIVIDE &&
+        platform::key::keypadMultiply == SDL_SCANCODE_KP_MULTIPLY &&
+        platform::key::keypadMinus == SDL_SCANCODE_KP_MINUS &&
+        platform::key::keypadPlus == SDL_SCANCODE_KP_PLUS && platform::key::keypad1 == SDL_SCANCODE_KP_1 &&
+        platform::key::keypad0 == SDL_SCANCODE_KP_0 &&
+        platform::key::keypadPeriod == SDL_SCANCODE_KP_PERIOD && platform::key::clear == SDL_SCANCODE_CLEAR &&
+        platform::key::leftControl == SDL_SCANCODE_LCTRL && platform::key::leftShift == SDL_SCANCODE_LSHIFT &&
+        platform::key::leftAlt == SDL_SCANCODE_LALT && platform::key::leftGui == SDL_SCANCODE_LGUI &&
+        platform::key::rightControl == SDL_SCANCODE_RCTRL &&
+        platform::key::rightShift == SDL_SCANCODE_RSHIFT && platform::key::rightGui == SDL_SCANCODE_RGUI,
+    "key codes are SDL scancodes");

@@ -1,0 +1,65 @@
+// The game window and its events: one window with an OpenGL context, polled or awaited events, input
+// focus, full screen, the pointer's position and left button, and the pointer's display.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The one game window; its contents are the platform's own.
+struct Window;
+
+// Starts the video service, which then lasts as long as the process (the OpenGL driver stays loaded).
+// Returns false when there is no display to show a window on.
+bool startVideo();
+
+// Whether the display offers a width x height mode for a full-screen window. The switch itself happens
+// when the full-screen window is made and is undone when it goes. The colour depth is the desktop's:
+// the host cannot change it at run time. No size (width or height not positive): false.
+bool changeDisplayMode(int width, int height);
+
+// How the window's pixel format was granted. The format (double-buffered, at least the given colour
+// bits, no alpha, depth or stencil bits) is fixed when the window is made, since the host chooses the
+// visual then: first with the accelerated-visual request, then without it, and last a window that has
+// no OpenGL pixel format at all.
+enum class PixelFormat { accelerated, unaccelerated, none };
+
+// Makes the window with a client area of width x height, centred on the screen, or full screen in the
+// display mode closest to its size, and shows it with input focus. nullptr when no window at all
+// can be made.
+Window* createWindow(const char* title, int width, int height, int colourBits, bool fullscreen);
+void destroyWindow(Window* window);
+PixelFormat windowPixelFormat(const Window* window);
+void setWindowTitle(Window* window, const char* title);
+// True while the window has input focus: it is the desktop's foreground window.
+bool windowHasFocus(const Window* window);
+
+// The window's OpenGL context. makeGlContextCurrent binds it to the calling thread.
+bool createGlContext(Window* window);
+bool makeGlContextCurrent(Window* window);
+// Releases the context from the thread and deletes it.
+void destroyGlContext(Window* window);
+// Presents the back buffer.
+void swapWindow(Window* window);
+// Asks for this many vertical blanks per swap. False when the host does not accept an interval.
+bool setSwapInterval(int interval);
+
+// What an event means to the game: nothing, a request to close the window (its close box, the session
+// ending, a quit event), or anything else, which needs no action.
+enum class WindowEvent { none, closeRequest, other };
+// Takes at most one pending event.
+WindowEvent pollEvent();
+// Waits up to timeoutMs for an event and takes it; none when the time ran out.
+WindowEvent waitEvent(int timeoutMs);
+// Queues a quit event, which the next poll or wait reports as a close request.
+void pushQuitEvent();
+
+// The pointer's position in pixels relative to the top-left corner of the window's client area (the
+// screen's when window is nullptr); outside the window it is negative or beyond the client size.
+void pointerPosition(const Window* window, int* x, int* y);
+// The left button's physical state now, whatever events are still pending.
+bool leftButtonDown();
+// Shows or hides the system pointer, absolutely.
+void showPointer(bool visible);
+
+} // namespace platform

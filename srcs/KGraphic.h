@@ -1,0 +1,101 @@
+// A picture surface: one picture file uploaded as one OpenGL texture, drawn to the screen by rectangle
+// blits. The class also holds the screen's size, the world view, texture filtering and plain lines.
+// Main thread only, with the window's OpenGL context current.
+#pragma once
+
+#include <cstdint>
+
+// The fields of a Targa file header.
+struct tgaBitmap {
+    uint8_t idField;
+    uint8_t colorMapType;
+    uint8_t imageType;
+    uint16_t colorMapSpec1;
+    uint8_t colr;
+    uint16_t xstart;
+    uint16_t ystart;
+    uint16_t width;
+    uint16_t height;
+    uint8_t bpp;
+    uint8_t imageDescriptor;
+};
+
+namespace platform {
+class Picture;
+}
+
+class KGraphic {
+public:
+    KGraphic();
+    ~KGraphic();
+    KGraphic(const KGraphic&) = delete;
+    KGraphic& operator=(const KGraphic&) = delete;
+
+    // Screen and world view. Callers address the screen in pixels, origin top-left, y down; the world
+    // view puts OpenGL's origin bottom-left, y up, one unit per pixel.
+    static void setScreenSize(short swidth, short sheight, short sdepth);
+    static void setDefaultWorldView();
+    static void setWorldView(float translateX, float translateY, float rotation, float zoom, bool clearworld);
+    // true: linear filtering of the textures loaded from now on; false: nearest.
+    static void setGraphicQuality(bool quality);
+    static void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float blend);
+    // Estimated bytes of texture memory held by every loaded picture.
+    static int32_t getVideoMemory() { return videoMemory; }
+
+    // true: ordinary transparency; false: additive (the frame buffer has no alpha, so destination
+    // alpha reads as 1).
+    void setAlphaMode(bool mode);
+    void setCenterPoint(float x, float y);
+
+    // Replaces the surface's picture with the file's, the decoder chosen by extension (.tga, .jpg,
+    // .bmp, .png, .pcx, .tif; case ignored; the last one found in the path wins). False when no
+    // extension matches or the texture cannot be made; a missing or garbled file loads as an empty
+    // picture and returns true.
+    bool loadPicture(const char* filename, bool hiDef, bool hasalpha);
+    void freePicture();
+
+    // Source rectangle (x1, y1)-(x2, y2) in picture pixels to the screen at (destX, destY), the
+    // rectangle's top-left corner. blitRect replaces the screen's pixels; the other two blend with the
+    // surface's blend mode; blitAlphaRectFx also turns by angle degrees (counter-clockwise) and scales
+    // by zoom about the rectangle's centre, at opacity blend.
+    void blitRect(float x1, float y1, float x2, float y2, short destX, short destY, bool flipx, bool flipy);
+    void blitAlphaRect(float x1, float y1, float x2, float y2, short destX, short destY, bool flipx,
+                       bool flipy);
+    void blitAlphaRectFx(float x1, float y1, float x2, float y2, short destX, short destY, float angle,
+                         float zoom, float blend, bool flipx, bool flipy);
+
+    uint32_t texture;
+    char filename[260];
+    unsigned char* _pixels;
+    uint16_t _sourceAlpha;
+    uint16_t _destAlpha;
+    float _ftextureWIDTH;
+    float _ftextureHEIGHT;
+    uint32_t _glEnum;
+    bool _textureWrap;
+    bool _ckActive;
+    uint8_t _ckr, _ckg, _ckb;
+    float _centerX, _centerY;
+    tgaBitmap* ttt;
+    float picX1, picY1;
+    // The picture's size in pixels; fimageWidth above 0 means the surface holds a picture.
+    float fimageWidth;
+    float fimageHeight;
+    uint32_t* _userPixelPtr;
+    bool _userHiDef;
+
+private:
+    bool LoadGeneric(const char* filename, platform::Picture& picture);
+    // The textured quad; destY is already in OpenGL units (y up).
+    void GenericBlit(float x1, float y1, float x2, float y2, short destX, short destY, bool flipx,
+                     bool flipy);
+    void sendQuad(float x1, float y1, float x2, float y2, short left, short top, short w, short h, bool flipx,
+                  bool flipy);
+    int32_t textureBytes() const;
+
+    static short screenWidth;
+    static short screenHeight;
+    static short screenDepth;
+    static int32_t videoMemory;
+    static bool _graphicQuality;
+};

@@ -1,0 +1,208 @@
+#include "srcs/KWindow.h"
+
+#include "platform/video.h"
+#include "srcs/K3D.h"
+#include "srcs/KFramePacer.h"
+#include "srcs/KGraphic.h"
+#include "srcs/KInput.h"
+#include "srcs/KMiscTools.h"
+
+#include <GL/gl.h>
+#include <cctype>
+#include <cstring>
+
+platform::Window* KWindow::_hwnd = nullptr;
+short KWindow::_windowWidth = 0;
+short KWindow::_windowHeight = 0;
+bool KWindow::_quit = false;
+uint32_t KWindow::_maxFrameRate = 14;
+bool KWindow::_isWaitVBLSupported = false;
+bool KWindow::hasRectangleText = false;
+bool KWindow::isAccelerated = false;
+
+namespace {
+
+// The swap-interval control, when the host offers one.
+bool (*WaitVBL)(int) = nullptr;
+// End of the previous frame's wait, on the pacing clock (microseconds).
+int64_t t1 = 0;
+// Sleeping past this much of the wait could start the frame late; it is spun instead.
+constexpr int64_t spinStretchMicroseconds = 1000;
+// How often the background wait looks again at the focus, which the host reports with a delay.
+constexpr int focusPollMilliseconds = 100;
+
+bool listed(const char* list, const char* name) {
+    return std::strstr(list, name) != nullptr;
+}
+
+// A GL string cut to its 2047 first characters and turned to lower case; empty without a context.
+void lowerCaseCopy(GLenum name, char (&out)[2048]) {
+    const char* text = reinterpret_cast<const char*>(glGetString(name));
+    std::strncpy(out, text ? text : "", sizeof out - 1);
+    out[sizeof out - 1] = '\0';
+    for (char* c = out; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+}
+
+} // namespace
+
+KWindow::KWindow() : _fullscreen(false) {
+    _quit = false;
+    KMiscTools::initMillisecond();
+}
+
+KWindow::~KWindow() {
+    KInput::showPointer();
+    platform::destroyGlContext(_hwnd);
+    if (_hwnd) {
+        // Destroying a full-screen window also gives the desktop its display mode back.
+        platform::destroyWindow(_hwnd);
+        _hwnd = nullptr;
+        KInput::initInput(nullptr);
+    }
+    _quit = true;
+}
+
+bool KWindow::createGameWindow(short width, short height, short depth, bool windowed,
+                               const char* windowTitle) {
+    _windowWidth = width;
+    _windowHeight = height;
+    // What the driver offers is learnt anew for each window.
+    _isWaitVBLSupported = false;
+    hasRectangleText = false;
+    WaitVBL = nullptr;
+    KGraphic::setScreenSize(width, height, depth);
+    if (!platform::startVideo()) return false;
+    _fullscreen = !windowed;
+    if (_fullscreen) {
+        SwitchToResolution(width, height, depth);
+    } else if (depth != -1) {
+        SwitchToResolution(-1, -1, depth);
+    }
+
+    _hwnd = platform::createWindow(windowTitle, width, height, depth, _fullscreen);
+    if (!_hwnd) return false;
+    setTitle(windowTitle);
+    KInput::initInput(_hwnd);
+
+    const bool attached = AttachOpenGLToWindow(depth);
+
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions) {
+        if (listed(extensions, "GL_EXT_swap_control")) _isWaitVBLSupported = true;
+        if (listed(extensions, "GL_EXT_texture_rectangle") || listed(extensions, "GL_NV_texture_rectangle")) {
+            hasRectangleText = true;
+        }
+    }
+    // On this host swap control is not a GL extension: it is offered when an interval is accepted.
+    if (attached && platform::setSwapInterval(1)) _isWaitVBLSupported = true;
+    if (_isWaitVBLSupported) WaitVBL = platform::setSwapInterval;
+
+    KGraphic::setScreenSize(width, height, depth);
+    KInput::initInput(_hwnd);
+    KMiscTools::initMiscTools();
+
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    flipBackBuffer(true);
+
+    char vendor[2048];
+    char renderer[2048];
+    lowerCaseCopy(GL_VENDOR, vendor);
+    lowerCaseCopy(GL_RENDERER, renderer);
+    if (listed(vendor, "microsoft corporation") || listed(renderer, "gdi generic")) isAccelerated = false;
+
+    KGraphic::setDefaultWorldView();
+    K3D::initK3D(width, height);
+    glViewport(0, 0, width, height);
+    return attached;
+}
+
+bool KWindow::SwitchToResolution(short width, short height, short depth) {
+    // The colour depth is the desktop's on this host; only the size can change.
+    (void)depth;
+    return platform::changeDisplayMode(width, height);
+}
+
+bool KWindow::AttachOpenGLToWindow(short depth) {
+    if (!FillAndSelectPixelFormat(depth)) {
+        KMiscTools::messageBox("Could not select fixel format",
+                               "OpenGl error : video drivers probably missing.");
+        return false;
+    }
+    if (!platform::createGlContext(_hwnd)) {
+        KMiscTools::messageBox("Could not create openGL Context", "OpenGl error");
+        return false;
+    }
+    if (!platform::makeGlContextCurrent(_hwnd)) {
+        KMiscTools::messageBox("Could not make  openGL Context", "OpenGl error");
+        return false;
+    }
+    return true;
+}
+
+bool KWindow::FillAndSelectPixelFormat(short depth) {
+    // The host fixed the pixel format (double-buffered, `depth` colour bits, nothing else) when it
+    // made the window, with the accelerated-visual request first.
+    (void)depth;
+    switch (platform::windowPixelFormat(_hwnd)) {
+    case platform::PixelFormat::accelerated:
+        isAccelerated = true;
+        return true;
+    case platform::PixelFormat::unaccelerated:
+        isAccelerated = false;
+        return true;
+    case platform::PixelFormat::none:
+        break;
+    }
+    isAccelerated = false;
+    KMiscTools::messageBox("Could not initialize openGL", "Please install your video drivers");
+    return false;
+}
+
+bool KWindow::getRectangleTexCap() {
+    return hasRectangleText;
+}
+
+bool KWindow::getAccelerationCap() {
+    return isAccelerated;
+}
+
+void KWindow::setTitle(const char* title) {
+    platform::setWindowTitle(_hwnd, title);
+}
+
+void KWindow::flipBackBuffer(bool waitForBackWindow) {
+    const int64_t t2 = KFramePacer::now();
+    if (_maxFrameRate != 0 && _isWaitVBLSupported && WaitVBL) WaitVBL(1);
+    platform::swapWindow(_hwnd);
+    processEvents();
+    const int64_t period = static_cast<int64_t>(_maxFrameRate) * 1000;
+    if (_maxFrameRate != 0 && t2 - t1 <= period) {
+        t1 = KFramePacer::waitUntilPeriodEnds(t1, period, spinStretchMicroseconds);
+    } else {
+        t1 = KFramePacer::now();
+    }
+    if (waitForBackWindow) {
+        while (_hwnd && !platform::windowHasFocus(_hwnd)) {
+            GameWindowProc(platform::waitEvent(focusPollMilliseconds));
+        }
+    }
+}
+
+bool KWindow::isQuit() {
+    return _quit;
+}
+
+void KWindow::terminate() {
+    _quit = true;
+    platform::pushQuitEvent();
+}
+
+void KWindow::processEvents() {
+    GameWindowProc(platform::pollEvent());
+}
+
+void KWindow::GameWindowProc(platform::WindowEvent message) {
+    // A close request ends the game loop; the window stays until the KWindow goes.
+    if (message == platform::WindowEvent::closeRequest) _quit = true;
+}

@@ -1,0 +1,54 @@
+// The one game window: its OpenGL context, what the driver offers, presenting frames, the window's
+// messages and frame pacing. Main thread only; the context is current on the thread that made it.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+struct Window;
+enum class WindowEvent;
+} // namespace platform
+
+class KWindow {
+public:
+    KWindow();
+    // Shows the pointer again, releases the context and destroys the window, which undoes a
+    // full-screen mode switch.
+    ~KWindow();
+    KWindow(const KWindow&) = delete;
+    KWindow& operator=(const KWindow&) = delete;
+
+    // Makes the window (full screen when windowed is false) and its context; true when the context
+    // is current. Failures of the OpenGL set-up are shown in message boxes.
+    bool createGameWindow(short width, short height, short depth, bool windowed, const char* windowTitle);
+    static bool getRectangleTexCap();
+    static bool getAccelerationCap();
+    static void setTitle(const char* title);
+    // Presents the frame, handles at most one window message and holds the frame until 14 ms have
+    // passed since the previous one ended its wait. With waitForBackWindow it then waits, serving
+    // messages, while another window has the input focus.
+    static void flipBackBuffer(bool waitForBackWindow);
+    static bool isQuit();
+    // Asks the game loop to end.
+    void terminate();
+    static void processEvents();
+
+    // The driver offers rectangle textures.
+    static bool hasRectangleText;
+
+private:
+    static void GameWindowProc(platform::WindowEvent message);
+    static bool AttachOpenGLToWindow(short depth);
+    static bool FillAndSelectPixelFormat(short depth);
+    static bool SwitchToResolution(short width, short height, short depth);
+
+    static platform::Window* _hwnd;
+    static short _windowWidth;
+    static short _windowHeight;
+    static bool _quit;
+    static uint32_t _maxFrameRate;
+    static bool _isWaitVBLSupported;
+    static bool isAccelerated;
+
+    bool _fullscreen;
+};

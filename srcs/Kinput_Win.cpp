@@ -1,0 +1,137 @@
+#include "srcs/KInput.h"
+
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+#include <cstring>
+
+platform::Window* KInput::_hwnd = nullptr;
+unsigned char KInput::keystatetable[256] = {};
+
+namespace key = platform::key;
+
+const KeyStroke KeyboardLayout[93] = {
+    {K_VK_LEFT, key::left},
+    {K_VK_UP, key::up},
+    {K_VK_DOWN, key::down},
+    {K_VK_RIGHT, key::right},
+    {K_VK_SPACE, key::space},
+    {K_VK_L_SHIFT, key::leftShift},
+    {K_VK_R_SHIFT, key::rightShift},
+    {K_VK_RETURN, key::enter},
+    {K_VK_R_CONTROL, key::rightControl},
+    {K_VK_L_CONTROL, key::leftControl},
+    {K_VK_F1, key::f1},
+    {K_VK_F2, key::f1 + 1},
+    {K_VK_F3, key::f1 + 2},
+    {K_VK_F4, key::f1 + 3},
+    {K_VK_F5, key::f1 + 4},
+    {K_VK_F6, key::f1 + 5},
+    {K_VK_F7, key::f1 + 6},
+    {K_VK_F8, key::f1 + 7},
+    {K_VK_F9, key::f1 + 8},
+    {K_VK_F10, key::f1 + 9},
+    {K_VK_F11, key::f1 + 10},
+    {K_VK_F12, key::f1 + 11},
+    {K_VK_BACK, key::backspace},
+    {K_VK_TAB, key::tab},
+    {K_VK_ESCAPE, key::escape},
+    {K_VK_A, key::a},
+    {K_VK_B, key::a + 1},
+    {K_VK_C, key::a + 2},
+    {K_VK_D, key::a + 3},
+    {K_VK_E, key::a + 4},
+    {K_VK_F, key::a + 5},
+    {K_VK_G, key::a + 6},
+    {K_VK_H, key::a + 7},
+    {K_VK_I, key::a + 8},
+    {K_VK_J, key::a + 9},
+    {K_VK_K, key::a + 10},
+    {K_VK_L, key::a + 11},
+    {K_VK_M, key::a + 12},
+    {K_VK_N, key::a + 13},
+    {K_VK_O, key::a + 14},
+    {K_VK_P, key::a + 15},
+    {K_VK_Q, key::a + 16},
+    {K_VK_R, key::a + 17},
+    {K_VK_S, key::a + 18},
+    {K_VK_T, key::a + 19},
+    {K_VK_U, key::a + 20},
+    {K_VK_V, key::a + 21},
+    {K_VK_W, key::a + 22},
+    {K_VK_X, key::a + 23},
+    {K_VK_Y, key::a + 24},
+    {K_VK_Z, key::a + 25},
+    {K_VK_0, key::digit0},
+    {K_VK_1, key::digit1},
+    {K_VK_2, key::digit1 + 1},
+    {K_VK_3, key::digit1 + 2},
+    {K_VK_4, key::digit1 + 3},
+    {K_VK_5, key::digit1 + 4},
+    {K_VK_6, key::digit1 + 5},
+    {K_VK_7, key::digit1 + 6},
+    {K_VK_8, key::digit1 + 7},
+    {K_VK_9, key::digit1 + 8},
+    {K_VK_NUM0, key::keypad0},
+    {K_VK_NUM1, key::keypad1},
+    {K_VK_NUM2, key::keypad1 + 1},
+    {K_VK_NUM3, key::keypad1 + 2},
+    {K_VK_NUM4, key::keypad1 + 3},
+    {K_VK_NUM5, key::keypad1 + 4},
+    {K_VK_NUM6, key::keypad1 + 5},
+    {K_VK_NUM7, key::keypad1 + 6},
+    {K_VK_NUM8, key::keypad1 + 7},
+    {K_VK_NUM9, key::keypad1 + 8},
+    {K_VK_MULTIPLY, key::keypadMultiply},
+    {K_VK_ADD, key::keypadPlus},
+    {K_VK_SUBTRACT, key::keypadMinus},
+    {K_VK_DECIMAL, key::keypadPeriod},
+    {K_VK_DIVIDE, key::keypadDivide},
+    {K_VK_CLEAR, key::clear},
+    {K_VK_MENU, key::leftAlt},
+    {K_VK_LWIN, key::leftGui},
+    {K_VK_RWIN, key::rightGui},
+    {K_VK_NUMLOCK, key::numLock},
+    {K_VK_SCROLL, key::scrollLock},
+    {K_VK_OEM_1, key::semicolon},
+    {K_VK_OEM_PLUS, key::equals},
+    {K_VK_OEM_COMMA, key::comma},
+    {K_VK_OEM_MINUS, key::minus},
+    {K_VK_OEM_PERIOD, key::period},
+    {K_VK_OEM_2, key::slash},
+    {K_VK_OEM_3, key::grave},
+    {K_VK_OEM_4, key::leftBracket},
+    {K_VK_OEM_5, key::backslash},
+    {K_VK_OEM_6, key::rightBracket},
+    {K_VK_OEM_7, key::apostrophe},
+};
+
+void KInput::initInput(platform::Window* hwnd) {
+    _hwnd = hwnd;
+    // The host keeps no keyboard state a program could set; the table is the engine's own.
+    std::memset(keystatetable, 0, sizeof keystatetable);
+}
+
+short KInput::getMouseX() {
+    int x = 0, y = 0;
+    platform::pointerPosition(_hwnd, &x, &y);
+    return static_cast<short>(x);
+}
+
+short KInput::getMouseY() {
+    int x = 0, y = 0;
+    platform::pointerPosition(_hwnd, &x, &y);
+    return static_cast<short>(y);
+}
+
+bool KInput::getLeftButtonState() {
+    return platform::leftButtonDown();
+}
+
+void KInput::showPointer() {
+    platform::showPointer(true);
+}
+
+void KInput::hidePointer() {
+    platform::showPointer(false);
+}

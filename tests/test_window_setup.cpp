@@ -1,0 +1,60 @@
+// Making the game window: the context, what the driver offers, and the boxes that report failures.
+#include "platform/system.h"
+#include "srcs/KGraphic.h"
+#include "srcs/KWindow.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gBoxes;
+void collect(const char* title, const char* text) {
+    gBoxes.push_back(std::string(title) + " / " + text);
+}
+
+class WindowSetup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gBoxes.clear();
+        platform::setMessageBoxHandler(collect);
+    }
+    void TearDown() override {
+        unsetenv("SDL_VIDEO_GL_DRIVER");
+        unsetenv("SDL_OPENGL_LIBRARY");
+        platform::setMessageBoxHandler(nullptr);
+    }
+};
+
+TEST_F(WindowSetup, MakesAWindowWithACurrentContext) {
+    KWindow window;
+    ASSERT_TRUE(window.createGameWindow(640, 480, 16, true, "Vumo test"));
+    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_NE(glGetString(GL_RENDERER), nullptr);
+    EXPECT_TRUE(KWindow::getRectangleTexCap());
+    EXPECT_FALSE(KWindow::isQuit());
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 640, 480}));
+    // The window leaves the perspective and the depth test of its set-up behind.
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+TEST_F(WindowSetup, WithoutAnOpenGLDriverTwoBoxesSayWhy) {
+    setenv("SDL_VIDEO_GL_DRIVER", "/nonexistent/libGL.so.1", 1);
+    setenv("SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1", 1);
+    KWindow window;
+    EXPECT_FALSE(window.createGameWindow(640, 480, 16, true, "Vumo test"));
+    EXPECT_EQ(gBoxes, (std::vector<std::string>{
+                          "Could not initialize openGL / Please install your video drivers",
+                          "Could not select fixel format / OpenGl error : video drivers probably missing.",
+                      }));
+    EXPECT_FALSE(KWindow::getRectangleTexCap());
+    EXPECT_FALSE(KWindow::getAccelerationCap());
+}
+
+} // namespace
