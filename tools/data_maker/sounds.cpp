@@ -9,6 +9,7 @@ namespace data {
 namespace {
 
 constexpr double effectPeak = 0.7; // about -3 dB of full scale
+const Pan centre = panAt(0);
 
 double seconds(std::size_t frame) {
     return double(frame) / sampleRate;
@@ -21,13 +22,14 @@ void chime(Stereo& out, double start, double frequency, double level, double pan
     };
     const Partial partials[] = {{1, 1.0, 0.45}, {2, 0.45, 0.22}, {3, 0.22, 0.10}, {4.18, 0.12, 0.05}};
     const std::size_t first = framesOf(start);
+    const Pan place = panAt(pan);
     for (std::size_t i = 0; i < framesOf(1.2); ++i) {
         const double t = seconds(i);
         double sample = 0;
         for (const Partial& p : partials)
             sample +=
                 p.amplitude * pluckEnvelope(t, 0.002, p.decay) * std::sin(2 * pi * frequency * p.ratio * t);
-        out.add(first + i, level * sample, pan);
+        out.add(first + i, level * sample, place);
     }
 }
 
@@ -41,7 +43,7 @@ Stereo click() {
         const double tone = std::sin(2 * pi * 1750 * t) * pluckEnvelope(t, 0.0008, 0.010) +
                             0.4 * std::sin(2 * pi * 3400 * t) * pluckEnvelope(t, 0.0005, 0.005);
         const double tick = noise.highpass(random.signedUniform()) * pluckEnvelope(t, 0.0003, 0.002);
-        out.add(i, tone + 0.6 * tick, 0);
+        out.add(i, tone + 0.6 * tick, centre);
     }
     return out;
 }
@@ -61,7 +63,7 @@ Stereo bad() {
         const double tone =
             (std::sin(2 * pi * phase) + 0.3 * std::sin(2 * pi * phase2)) * pluckEnvelope(t, 0.003, 0.11);
         const double body = thud.lowpass(random.signedUniform()) * pluckEnvelope(t, 0.001, 0.04);
-        out.add(i, tone + 1.5 * body, 0);
+        out.add(i, tone + 1.5 * body, centre);
     }
     return out;
 }
@@ -96,7 +98,7 @@ Stereo fall() {
         const double land = t - 0.33;
         sample += wood.bandpass(random.signedUniform()) * pluckEnvelope(land, 0.002, 0.05) * 0.9;
         sample += 0.6 * std::sin(2 * pi * 95 * std::max(land, 0.0)) * pluckEnvelope(land, 0.002, 0.07);
-        out.add(i, sample, -0.3 + t);
+        out.add(i, sample, panAt(-0.3 + t));
     }
     return out;
 }
@@ -122,7 +124,7 @@ Stereo gameOver() {
                 tone.lowpass(0.6 * sawWave(phase, frequency / sampleRate) + 0.6 * triangleWave(phase));
             const double release = t > lengths[n] ? std::exp(-(t - lengths[n]) / 0.02) : 1;
             const double level = std::min(1.0, t / 0.01) * release * (n == 3 ? std::exp(-t / 0.9) : 0.9);
-            out.add(framesOf(starts[n]) + i, wave * level, 0);
+            out.add(framesOf(starts[n]) + i, wave * level, centre);
         }
     }
     return out;
@@ -137,7 +139,7 @@ Stereo whoosh() {
         const double position = t / 0.45;
         band.tune(500 + 2600 * std::sin(pi * std::min(position * 1.3, 1.0)), 2.2);
         const double swell = std::sin(pi * position) * std::sin(pi * position);
-        out.add(i, band.bandpass(random.signedUniform()) * swell, -0.5 + position);
+        out.add(i, band.bandpass(random.signedUniform()) * swell, panAt(-0.5 + position));
     }
     return out;
 }
@@ -159,7 +161,7 @@ Stereo sweep(bool rising) {
         const double wave =
             tone.lowpass(sawWave(phase, frequency / sampleRate)) + 0.3 * std::sin(2 * pi * shimmer);
         const double level = std::sin(pi * std::min(1.0, t / 0.65)) * warble;
-        out.add(i, wave * level, rising ? -0.3 + t : 0.3 - t);
+        out.add(i, wave * level, panAt(rising ? -0.3 + t : 0.3 - t));
     }
     return out;
 }
@@ -206,7 +208,7 @@ Stereo hammer() {
         phase += (55 + 110 * std::exp(-t * 30)) / sampleRate;
         sample += 0.9 * std::sin(2 * pi * phase) * pluckEnvelope(t, 0.001, 0.09);
         sample += 0.5 * hit.lowpass(random.signedUniform()) * pluckEnvelope(t, 0.0005, 0.012);
-        out.add(i, sample, 0);
+        out.add(i, sample, centre);
     }
     return out;
 }

@@ -7,11 +7,15 @@ namespace data {
 
 Stereo::Stereo(double seconds) : left(framesOf(seconds), 0.0f), right(framesOf(seconds), 0.0f) {}
 
-void Stereo::add(std::size_t frame, double sample, double pan) {
+Pan panAt(double position) {
+    const double angle = (position + 1) * pi / 4;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+void Stereo::add(std::size_t frame, double sample, Pan pan) {
     if (frame >= left.size()) return;
-    const double angle = (pan + 1) * pi / 4;
-    left[frame] += float(sample * std::cos(angle));
-    right[frame] += float(sample * std::sin(angle));
+    left[frame] += float(sample * pan.left);
+    right[frame] += float(sample * pan.right);
 }
 
 double midiFrequency(double note) {

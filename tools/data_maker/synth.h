@@ -12,13 +12,19 @@ namespace data {
 constexpr int sampleRate = 44100;
 constexpr double pi = 3.14159265358979323846;
 
+// Equal-power gains for a position from -1 (left) to +1 (right).
+struct Pan {
+    double left, right;
+};
+Pan panAt(double position);
+
 struct Stereo {
     std::vector<float> left, right;
 
     explicit Stereo(double seconds);
     std::size_t frames() const { return left.size(); }
-    // Adds a mono sample at `frame`, placed by equal-power panning (-1 left, +1 right).
-    void add(std::size_t frame, double sample, double pan);
+    // Adds a mono sample at `frame`; frames past the end are dropped.
+    void add(std::size_t frame, double sample, Pan pan);
 };
 
 double midiFrequency(double note);

@@ -14,9 +14,19 @@ namespace {
 
 constexpr double tempo = 116;
 constexpr double beatSeconds = 60.0 / tempo;
-constexpr int bars = 16;
+constexpr int bars = 32;
 constexpr double loopSeconds = bars * 4 * beatSeconds;
 constexpr double tailSeconds = 4.0;
+
+// Four sections of eight bars.
+enum class Section { theme, answer, breakdown, reprise };
+Section sectionOf(double beat) {
+    const int bar = int(beat / 4);
+    return bar < 8    ? Section::theme
+           : bar < 16 ? Section::answer
+           : bar < 24 ? Section::breakdown
+                      : Section::reprise;
+}
 
 struct Note {
     double beat, length;
@@ -29,13 +39,7 @@ struct Chord {
     bool minor;
 };
 
-// One chord a bar, with the seventh bar split between F and G.
-const Chord chords[] = {
-    {0, 48, false},  {4, 57, true},   {8, 53, false},  {12, 55, false}, {16, 48, false}, {20, 57, true},
-    {24, 53, false}, {26, 55, false}, {28, 48, false}, {32, 53, false}, {36, 55, false}, {40, 52, true},
-    {44, 57, true},  {48, 50, true},  {52, 55, false}, {56, 53, false}, {60, 55, false},
-};
-
+enum : int { C3 = 48, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57 };
 enum : int {
     B3 = 59,
     C4 = 60,
@@ -49,39 +53,91 @@ enum : int {
     D5 = 74,
     E5 = 76,
     F5 = 77,
-    G5 = 79
+    G5 = 79,
+    A5 = 81
 };
 
-// The tune: a question in bars 1 to 8, an answer that climbs higher in bars 9 to 16 and walks back
-// down into the start.
-const Note melody[] = {
-    {0, 1, E4},      {1, 1, G4},    {2, 1.5, C5},    {3.5, 0.5, B4},  {4, 1.5, A4},    {5.5, 0.5, G4},
-    {6, 1, E4},      {7, 1, C4},    {8, 1, F4},      {9, 1, A4},      {10, 1, C5},     {11, 0.5, A4},
-    {11.5, 0.5, G4}, {12, 1.5, G4}, {13.5, 0.5, F4}, {14, 2, D4},     {16, 0.5, E4},   {16.5, 0.5, G4},
-    {17, 1, C5},     {18, 1, D5},   {19, 1, E5},     {20, 1.5, C5},   {21.5, 0.5, B4}, {22, 1, A4},
-    {23, 1, E4},     {24, 1, F4},   {25, 1, A4},     {26, 1, G4},     {27, 1, B4},     {28, 3, C5},
-    {32, 1, A4},     {33, 1, C5},   {34, 1.5, F5},   {35.5, 0.5, E5}, {36, 1.5, D5},   {37.5, 0.5, C5},
-    {38, 1, B4},     {39, 1, G4},   {40, 1, G4},     {41, 1, B4},     {42, 1, E5},     {43, 0.5, D5},
-    {43.5, 0.5, B4}, {44, 1.5, C5}, {45.5, 0.5, B4}, {46, 2, A4},     {48, 1, F4},     {49, 1, A4},
-    {50, 1, D5},     {51, 0.5, C5}, {51.5, 0.5, A4}, {52, 1, B4},     {53, 1, D5},     {54, 1.5, G5},
-    {55.5, 0.5, F5}, {56, 1, E5},   {57, 1, C5},     {58, 1, A4},     {59, 1, F4},     {60, 1, G4},
-    {61, 1, F4},     {62, 1, D4},   {63, 1, B3},
+// One chord a bar, the seventh bar of the theme split between F and G; the reprise repeats the theme.
+const Chord themeChords[] = {{0, C3, false},  {4, A3, true},   {8, F3, false},
+                             {12, G3, false}, {16, C3, false}, {20, A3, true},
+                             {24, F3, false}, {26, G3, false}, {28, C3, false}};
+const Chord otherChords[] = {
+    {32, F3, false}, {36, G3, false}, {40, E3, true}, {44, A3, true},  {48, D3, true},  {52, G3, false},
+    {56, F3, false}, {60, G3, false}, {64, A3, true}, {68, F3, false}, {72, C3, false}, {76, G3, false},
+    {80, A3, true},  {84, F3, false}, {88, D3, true}, {92, G3, false},
+};
+
+// The theme asks in bars 1 to 8; the answer climbs higher and walks back down; the breakdown sings
+// long notes over light drums and builds back into the theme.
+const Note theme[] = {
+    {0, 1, E4},      {1, 1, G4},    {2, 1.5, C5},    {3.5, 0.5, B4}, {4, 1.5, A4},    {5.5, 0.5, G4},
+    {6, 1, E4},      {7, 1, C4},    {8, 1, F4},      {9, 1, A4},     {10, 1, C5},     {11, 0.5, A4},
+    {11.5, 0.5, G4}, {12, 1.5, G4}, {13.5, 0.5, F4}, {14, 2, D4},    {16, 0.5, E4},   {16.5, 0.5, G4},
+    {17, 1, C5},     {18, 1, D5},   {19, 1, E5},     {20, 1.5, C5},  {21.5, 0.5, B4}, {22, 1, A4},
+    {23, 1, E4},     {24, 1, F4},   {25, 1, A4},     {26, 1, G4},    {27, 1, B4},     {28, 3, C5},
+};
+const Note answerAndBreakdown[] = {
+    {32, 1, A4},     {33, 1, C5},   {34, 1.5, F5},   {35.5, 0.5, E5}, {36, 1.5, D5}, {37.5, 0.5, C5},
+    {38, 1, B4},     {39, 1, G4},   {40, 1, G4},     {41, 1, B4},     {42, 1, E5},   {43, 0.5, D5},
+    {43.5, 0.5, B4}, {44, 1.5, C5}, {45.5, 0.5, B4}, {46, 2, A4},     {48, 1, F4},   {49, 1, A4},
+    {50, 1, D5},     {51, 0.5, C5}, {51.5, 0.5, A4}, {52, 1, B4},     {53, 1, D5},   {54, 1.5, G5},
+    {55.5, 0.5, F5}, {56, 1, E5},   {57, 1, C5},     {58, 1, A4},     {59, 1, F4},   {60, 1, G4},
+    {61, 1, F4},     {62, 1, D4},   {63, 1, B3},     {64, 2, E5},     {66, 2, C5},   {68, 2, A4},
+    {70, 1, C5},     {71, 1, F5},   {72, 3, E5},     {75, 1, D5},     {76, 2, D5},   {78, 2, B4},
+    {80, 1, C5},     {81, 1, E5},   {82, 2, A5},     {84, 1, G5},     {85, 1, F5},   {86, 1, E5},
+    {87, 1, C5},     {88, 2, D5},   {90, 1, F5},     {91, 1, A5},     {92, 2, G5},   {94, 1, F5},
+    {95, 1, D5},
 };
 
 std::size_t frameAt(double beat) {
     return framesOf(beat * beatSeconds);
 }
 
-const Chord& chordAt(double beat) {
-    const Chord* current = &chords[0];
+std::vector<Chord> allChords() {
+    std::vector<Chord> chords(std::begin(themeChords), std::end(themeChords));
+    chords.insert(chords.end(), std::begin(otherChords), std::end(otherChords));
+    for (const Chord& chord : themeChords) chords.push_back({chord.beat + 96, chord.root, chord.minor});
+    return chords;
+}
+
+// The diatonic note `steps` degrees below a note of C major.
+int scaleStepsDown(int pitch, int steps) {
+    const int degrees[7] = {0, 2, 4, 5, 7, 9, 11};
+    const int octave = pitch / 12, within = pitch % 12;
+    int degree = 0;
+    while (degree < 6 && degrees[degree + 1] <= within) ++degree;
+    const int target = degree - steps;
+    const int wrapped = (target % 7 + 7) % 7, octaves = (target - wrapped) / 7;
+    return (octave + octaves) * 12 + degrees[wrapped];
+}
+
+struct Voice {
+    Note note;
+    double level;
+};
+
+// The melody line and, in the reprise, the theme an octave up with a second voice a third below.
+std::vector<Voice> leadVoices() {
+    std::vector<Voice> voices;
+    for (const Note& note : theme) voices.push_back({note, 1.0});
+    for (const Note& note : answerAndBreakdown) voices.push_back({note, 1.0});
+    for (const Note& note : theme) {
+        voices.push_back({{note.beat + 96, note.length, note.pitch + 12}, 0.8});
+        voices.push_back({{note.beat + 96, note.length, scaleStepsDown(note.pitch + 12, 2)}, 0.45});
+    }
+    return voices;
+}
+
+const Chord& chordAt(const std::vector<Chord>& chords, double beat) {
+    const Chord* current = &chords.front();
     for (const Chord& chord : chords)
         if (chord.beat <= beat) current = &chord;
     return *current;
 }
 
-double chordEnd(const Chord& chord) {
+double chordEnd(const std::vector<Chord>& chords, const Chord& chord) {
     const Chord* next = &chord + 1;
-    return next == std::end(chords) ? bars * 4 : next->beat;
+    return next == chords.data() + chords.size() ? bars * 4 : next->beat;
 }
 
 int chordTone(const Chord& chord, int index) {
@@ -92,14 +148,16 @@ int chordTone(const Chord& chord, int index) {
 struct Bus {
     Stereo dry, send; // `send` feeds the reverb
     explicit Bus(double seconds) : dry(seconds), send(seconds) {}
-    void add(std::size_t frame, double sample, double pan, double reverb) {
+    void add(std::size_t frame, double sample, Pan pan, double reverb) {
         dry.add(frame, sample, pan);
         send.add(frame, sample * reverb, pan);
     }
 };
 
 void lead(Bus& bus) {
-    for (const Note& note : melody) {
+    const Pan pan = panAt(0.1);
+    for (const Voice& voice : leadVoices()) {
+        const Note& note = voice.note;
         const double frequency = midiFrequency(note.pitch);
         const double length = note.length * beatSeconds;
         const std::size_t start = frameAt(note.beat);
@@ -114,128 +172,160 @@ void lead(Bus& bus) {
             tone.tune(900 + 2600 * std::exp(-t * 6), 0.7);
             const double body = 0.55 + 0.45 * std::exp(-t / 0.25);
             const double release = t > length - 0.03 ? std::exp(-(t - (length - 0.03)) / 0.09) : 1;
-            const double level = std::min(1.0, t / 0.006) * body * release;
-            bus.add(start + i, 0.5 * tone.lowpass(pulse) * level, 0.1, 0.35);
+            const double level = std::min(1.0, t / 0.006) * body * release * voice.level;
+            bus.add(start + i, 0.5 * tone.lowpass(pulse) * level, pan, 0.35);
         }
     }
 }
 
 // Sparkling sixteenths over the chord, plucked on a string model.
-void arpeggio(Bus& bus) {
+void arpeggio(Bus& bus, const std::vector<Chord>& chords) {
     const int pattern[8] = {0, 2, 3, 4, 3, 2, 1, 2};
+    const Pan sides[2] = {panAt(-0.7), panAt(0.7)};
     Random random(21);
     for (int step = 0; step < bars * 16; ++step) {
         const double beat = step * 0.25;
-        const Chord& chord = chordAt(beat);
-        const int pitch = chordTone(chord, pattern[step % 8]) + 12;
+        const int pitch = chordTone(chordAt(chords, beat), pattern[step % 8]) + 12;
         const double frequency = midiFrequency(pitch);
         const int period = std::max(2, int(std::lround(sampleRate / frequency)));
         std::vector<double> line(period);
         for (double& x : line) x = random.signedUniform();
         const std::size_t start = frameAt(beat);
         const double accent = step % 4 == 0 ? 1.0 : 0.7;
-        const double pan = step % 2 == 0 ? -0.7 : 0.7;
         double previous = 0;
         for (std::size_t i = 0; i < framesOf(0.6); ++i) {
             const std::size_t at = i % period;
             const double value = line[at];
             line[at] = 0.496 * (value + previous);
             previous = value;
-            bus.add(start + i, 0.14 * accent * value, pan, 0.5);
+            bus.add(start + i, 0.14 * accent * value, sides[step % 2], 0.5);
         }
     }
 }
 
-// Soft chords under everything: two slightly detuned saws per note, filtered warm.
-void pad(Bus& bus) {
+// Soft chords under everything: two slightly detuned saws per note, filtered warm, fuller in the
+// breakdown where the drums step back.
+void pad(Bus& bus, const std::vector<Chord>& chords) {
     for (const Chord& chord : chords) {
         const double start = chord.beat * beatSeconds;
-        const double length = (chordEnd(chord) - chord.beat) * beatSeconds;
+        const double length = (chordEnd(chords, chord) - chord.beat) * beatSeconds;
+        const double level = sectionOf(chord.beat) == Section::breakdown ? 0.07 : 0.045;
         for (int tone = 0; tone < 3; ++tone) {
             const double frequency = midiFrequency(chordTone(chord, tone) + (tone == 0 ? 12 : 0));
             for (double detune : {-0.12, 0.12}) {
                 const double f = frequency * std::pow(2.0, detune / 12);
+                const Pan pan = panAt((detune > 0 ? 0.6 : -0.6) * (tone == 1 ? 0.5 : 1.0));
                 Filter warm;
                 warm.tune(1100, 0.6);
                 double phase = tone * 0.31 + (detune > 0 ? 0.5 : 0);
-                const double pan = (detune > 0 ? 0.6 : -0.6) * (tone == 1 ? 0.5 : 1.0);
                 for (std::size_t i = 0; i < framesOf(length + 0.6); ++i) {
                     const double t = double(i) / sampleRate;
                     phase += f / sampleRate;
                     phase -= std::floor(phase);
                     const double attack = std::min(1.0, t / 0.25);
                     const double release = t > length ? std::exp(-(t - length) / 0.15) : 1;
-                    bus.add(framesOf(start) + i,
-                            0.045 * warm.lowpass(sawWave(phase, f / sampleRate)) * attack * release, pan,
-                            0.6);
+                    const double wave = warm.lowpass(sawWave(phase, f / sampleRate));
+                    bus.add(framesOf(start) + i, level * wave * attack * release, pan, 0.6);
                 }
             }
         }
     }
 }
 
-void bass(Bus& bus) {
-    // Root, root, octave, root on the eighths, with a push into each new bar.
+void bassNote(Bus& bus, double beat, int pitch, double lengthBeats, double decay) {
+    const double frequency = midiFrequency(pitch);
+    const double length = lengthBeats * beatSeconds;
+    const Pan centre = panAt(0);
+    Filter round;
+    double phase = 0;
+    for (std::size_t i = 0; i < framesOf(length + 0.08); ++i) {
+        const double t = double(i) / sampleRate;
+        phase += frequency / sampleRate;
+        phase -= std::floor(phase);
+        round.tune(280 + 900 * std::exp(-t * 18), 0.9);
+        const double wave =
+            round.lowpass(sawWave(phase, frequency / sampleRate)) + 0.6 * std::sin(2 * pi * phase);
+        const double release = t > length ? std::exp(-(t - length) / 0.02) : 1;
+        const double level = std::min(1.0, t / 0.004) * (0.6 + 0.4 * std::exp(-t / decay)) * release;
+        bus.add(frameAt(beat) + i, 0.34 * wave * level, centre, 0.0);
+    }
+}
+
+void bass(Bus& bus, const std::vector<Chord>& chords) {
+    // Root, root, octave, root on the eighths, with a push into each new bar; long roots in the breakdown.
     const int octaveUp[8] = {0, 0, 12, 0, 0, 12, 0, 7};
     for (int step = 0; step < bars * 8; ++step) {
         const double beat = step * 0.5;
-        const Chord& chord = chordAt(beat);
-        const int pitch = chord.root - 12 + octaveUp[step % 8];
-        const double frequency = midiFrequency(pitch);
-        Filter round;
-        double phase = 0;
-        const double length = 0.45 * beatSeconds;
-        for (std::size_t i = 0; i < framesOf(length + 0.08); ++i) {
-            const double t = double(i) / sampleRate;
-            phase += frequency / sampleRate;
-            phase -= std::floor(phase);
-            round.tune(280 + 900 * std::exp(-t * 18), 0.9);
-            const double wave =
-                round.lowpass(sawWave(phase, frequency / sampleRate)) + 0.6 * std::sin(2 * pi * phase);
-            const double release = t > length ? std::exp(-(t - length) / 0.02) : 1;
-            const double level = std::min(1.0, t / 0.004) * (0.6 + 0.4 * std::exp(-t / 0.12)) * release;
-            bus.add(frameAt(beat) + i, 0.34 * wave * level, 0, 0.0);
+        const Chord& chord = chordAt(chords, beat);
+        if (sectionOf(beat) == Section::breakdown) {
+            if (step % 4 == 0) bassNote(bus, beat, chord.root - 12, 1.9, 0.5);
+            continue;
         }
+        bassNote(bus, beat, chord.root - 12 + octaveUp[step % 8], 0.45, 0.12);
+    }
+}
+
+void kick(Bus& bus, std::size_t start, double level) {
+    const Pan centre = panAt(0);
+    double phase = 0;
+    for (std::size_t i = 0; i < framesOf(0.35); ++i) {
+        const double t = double(i) / sampleRate;
+        phase += (48 + 110 * std::exp(-t * 28)) / sampleRate;
+        const double envelope = std::min(1.0, t / 0.0015) * std::exp(-t / 0.16);
+        bus.add(start + i, 0.75 * level * std::sin(2 * pi * phase) * envelope, centre, 0.0);
+    }
+}
+
+void snare(Bus& bus, std::size_t start, double level, Random& random) {
+    const Pan pan = panAt(-0.05);
+    Filter crack;
+    crack.tune(2200, 0.8);
+    for (std::size_t i = 0; i < framesOf(0.25); ++i) {
+        const double t = double(i) / sampleRate;
+        const double noise = crack.bandpass(random.signedUniform()) * std::exp(-t / 0.07);
+        const double tone = std::sin(2 * pi * 185 * t) * std::exp(-t / 0.035);
+        bus.add(start + i, level * (0.55 * noise + 0.25 * tone) * std::min(1.0, t / 0.001), pan, 0.4);
+    }
+}
+
+void hat(Bus& bus, std::size_t start, double level, double decay, Random& random) {
+    const Pan pan = panAt(0.3);
+    Filter hiss;
+    hiss.tune(7500, 0.7);
+    for (std::size_t i = 0; i < framesOf(decay * 5); ++i) {
+        const double t = double(i) / sampleRate;
+        const double envelope = std::min(1.0, t / 0.0008) * std::exp(-t / decay);
+        bus.add(start + i, level * hiss.highpass(random.signedUniform()) * envelope, pan, 0.15);
     }
 }
 
 void drums(Bus& bus) {
     Random random(31);
     for (int bar = 0; bar < bars; ++bar) {
-        for (int eighth = 0; eighth < 8; ++eighth) {
-            const double beat = bar * 4 + eighth * 0.5;
+        const Section section = sectionOf(bar * 4);
+        for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
+            const double beat = bar * 4 + sixteenth * 0.25;
             const std::size_t start = frameAt(beat);
-            const bool kick = eighth == 0 || eighth == 4 || (bar % 2 == 1 && eighth == 5);
-            const bool snare = eighth == 2 || eighth == 6;
-            const bool openHat = bar % 4 == 3 && eighth == 7;
-            if (kick) {
-                double phase = 0;
-                for (std::size_t i = 0; i < framesOf(0.35); ++i) {
-                    const double t = double(i) / sampleRate;
-                    phase += (48 + 110 * std::exp(-t * 28)) / sampleRate;
-                    const double level = std::min(1.0, t / 0.0015) * std::exp(-t / 0.16);
-                    bus.add(start + i, 0.75 * std::sin(2 * pi * phase) * level, 0, 0.0);
-                }
+            const int eighth = sixteenth / 2;
+            const bool onEighth = sixteenth % 2 == 0;
+            if (section == Section::breakdown) {
+                // Light: a soft kick to open each bar, off-beat hats, and a snare roll building into
+                // the reprise in the last bar.
+                if (sixteenth == 0) kick(bus, start, 0.7);
+                if (onEighth && eighth % 2 == 1) hat(bus, start, 0.10, 0.03, random);
+                if (bar == 23 && sixteenth >= 8) snare(bus, start, 0.25 + 0.05 * (sixteenth - 8), random);
+                continue;
             }
-            if (snare) {
-                Filter crack;
-                crack.tune(2200, 0.8);
-                for (std::size_t i = 0; i < framesOf(0.25); ++i) {
-                    const double t = double(i) / sampleRate;
-                    const double noise = crack.bandpass(random.signedUniform()) * std::exp(-t / 0.07);
-                    const double tone = std::sin(2 * pi * 185 * t) * std::exp(-t / 0.035);
-                    const double level = std::min(1.0, t / 0.001);
-                    bus.add(start + i, (0.55 * noise + 0.25 * tone) * level, -0.05, 0.4);
-                }
-            }
-            Filter hiss;
-            hiss.tune(7500, 0.7);
-            const double hatDecay = openHat ? 0.14 : 0.025;
-            const double hatLevel = eighth % 2 == 1 ? 0.17 : 0.10;
-            for (std::size_t i = 0; i < framesOf(hatDecay * 5); ++i) {
-                const double t = double(i) / sampleRate;
-                const double level = std::min(1.0, t / 0.0008) * std::exp(-t / hatDecay);
-                bus.add(start + i, hatLevel * hiss.highpass(random.signedUniform()) * level, 0.3, 0.15);
+            if (onEighth && (eighth == 0 || eighth == 4 || (bar % 2 == 1 && eighth == 5)))
+                kick(bus, start, 1.0);
+            if (onEighth && (eighth == 2 || eighth == 6)) snare(bus, start, 1.0, random);
+            const bool fill = bar == bars - 1 && sixteenth >= 12;
+            if (fill && sixteenth > 12) snare(bus, start, 0.5, random);
+            if (onEighth) {
+                const bool open = bar % 4 == 3 && eighth == 7;
+                hat(bus, start, eighth % 2 == 1 ? 0.17 : 0.10, open ? 0.14 : 0.025, random);
+            } else if (section == Section::reprise) {
+                hat(bus, start, 0.06, 0.02, random);
             }
         }
     }
@@ -274,11 +364,12 @@ void reverb(const std::vector<float>& in, std::vector<float>& out, int spread) {
 } // namespace
 
 Stereo renderTune() {
+    const std::vector<Chord> chords = allChords();
     Bus bus(loopSeconds + tailSeconds);
     lead(bus);
-    arpeggio(bus);
-    pad(bus);
-    bass(bus);
+    arpeggio(bus, chords);
+    pad(bus, chords);
+    bass(bus, chords);
     drums(bus);
     reverb(bus.send.left, bus.dry.left, 0);
     reverb(bus.send.right, bus.dry.right, 37);

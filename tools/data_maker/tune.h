@@ -1,4 +1,5 @@
-// The music (data/audio/willbe.ogg): a 16-bar tune in C major, played by a small band of synthesised
+// The music (data/audio/willbe.ogg): a 32-bar tune in C major (a theme, its answer, a lighter
+// breakdown and the theme again an octave up in thirds), played by a small band of synthesised
 // instruments, rendered so its end flows into its start, and encoded as 44100 Hz stereo Vorbis.
 #pragma once
 
