@@ -142,6 +142,10 @@ long BeginFrameLoop();
 // The frame's game-advancing step: the bonus and cube clocks and the ball's return while a game runs,
 // otherwise one cell of the bottom row drained.
 void AdvanceTheGame(long& fall);
+// The frame's ball step: aiming while the ball rests and a game runs, otherwise one frame of flight.
+void PlayTheBall();
+// Draws the ball where the frame loop places it: only while it is shown and a game runs.
+void DrawTheBall();
 
 // ---- Start-up --------------------------------------------------------------------------------
 

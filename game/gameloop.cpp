@@ -76,3 +76,16 @@ void AdvanceTheGame(long& fall) {
     advanceCubeClock();
     if (!isStillFalling() && !laBoule.alive) InitBoule();
 }
+
+void PlayTheBall() {
+    if (!laBoule.moving && !gGameover) {
+        DoUserInput();
+        DrawThrowingLine();
+    } else {
+        MoveTheBoule();
+    }
+}
+
+void DrawTheBall() {
+    if (laBoule.alive && !gGameover) AfficheBoule(laBoule.x, laBoule.y, laBoule.z);
+}

@@ -77,7 +77,9 @@ TEST_F(FieldRules, ANewGameStartsWithAFullEntryRowThatReachesTheBottomIn56Frames
     gGameover = true;
     timer = 42;
     gScore = 77;
+    toBeLaunched = true;
     StartGame();
+    EXPECT_FALSE(toBeLaunched) << "a hold from the last game must not throw as Play is released";
     EXPECT_FALSE(gGameover);
     EXPECT_EQ(gScore, 0);
     EXPECT_EQ(timer, 42) << "the cube clock goes on from the last game";

@@ -101,4 +101,44 @@ TEST_F(Flight, AStraightUpPullOf100LandsInTheEntryRowAndDoesNothing) {
     EXPECT_EQ(effects->sounding(), Effects{}) << "no landing sound in the entry row";
 }
 
+TEST_F(Flight, AGameThatEndsGoesOnFlyingTheBall) {
+    const std::string field[kFieldSize] = {".........", ".........", ".........", ".........", ".........",
+                                           "....1....", ".........", ".........", "........."};
+    struct Case {
+        const char* name;
+        bool inFlight;
+        double points;
+    };
+    const Case cases[] = {
+        {"ball at rest: it flies in place and lands below the field", false, 0},
+        {"ball in flight: it lands on its cube and scores", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameState();
+        effects->silence();
+        setField(field);
+        InitBoule();
+        if (c.inFlight) {
+            launchFrom(171, 373);
+            for (int frame = 0; frame < 30; ++frame) PlayTheBall();
+        }
+        gScore = 50;
+        gPrefs.hiscore = 50;
+        gGameover = true;
+        int frames = 0;
+        while (laBoule.alive && frames < 200) {
+            ++frames;
+            PlayTheBall();
+            if (frames == 2 && !c.inFlight) {
+                EXPECT_EQ(effects->sounding(), (Effects{{"throw", 100}}));
+            }
+        }
+        EXPECT_EQ(frames, c.inFlight ? 94 - 30 : 94);
+        EXPECT_EQ(gScore, 50 + c.points);
+        EXPECT_EQ(gPrefs.hiscore, 50 + c.points) << "the best score rises even after the game has ended";
+        EXPECT_EQ(fieldCell(4, 5).zoom, c.inFlight ? 0.99f : 1.0f);
+    }
+}
+
 } // namespace
