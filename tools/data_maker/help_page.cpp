@@ -57,9 +57,12 @@ kbd { background: #2a3170; border-radius: 4px; padding: 0 0.35em; }
 
 std::string helpPage() {
     std::string cubes;
+    const char* cubeNames[cubeColours] = {"red cube with a circle", "amber cube with a triangle",
+                                          "green cube with a square", "blue cube with a diamond",
+                                          "violet cube with a star"};
     for (int c = 0; c < cubeColours; ++c) {
         const std::string image = picture(
-            30, 30, [c](cairo_t* cr) { paintCube(cr, c, 0, 0, 30); }, "cube");
+            30, 30, [c](cairo_t* cr) { paintCube(cr, c, 0, 0, 30); }, cubeNames[c]);
         if (image.empty()) return {};
         cubes += image;
     }
@@ -112,7 +115,7 @@ the farther it goes.</p></div>
 <p>Where it lands, the cube is smashed together with every cube of the same colour touching it side by
 side. The ball has no colour of its own: the cube you hit chooses the colour.</p>
 <p>Change your mind? Bring the ball back to its cradle before you let go, and nothing is thrown.
-A throw into an empty cell, or beside the field, is wasted.</p>
+A throw into an empty cell, beside the field or into the top row behind the glass is wasted.</p>
 </section>
 
 <h2>Scoring</h2>
@@ -145,7 +148,8 @@ that throw, so big groups are worth far more than small ones:</p>
 <section>
 <p><b>Play</b> starts a new game when none is running. <b>Quit</b> ends Vumo!</p>
 <p><b>Music</b> and <b>Effects</b> switch the music and the sound effects on and off; a switch that is
-off is struck through. Vumo! remembers them for next time. <b>Help</b> opens this page.</p>
+off is struck through. Vumo! remembers them for next time. <b>Help</b> opens this page, and
+<b>more games</b>, under the title, opens our web site.</p>
 </section>
 </main>
 </body>
