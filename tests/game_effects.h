@@ -40,7 +40,7 @@ public:
     void silence() {
         for (const Slot& slot : slots()) {
             if (!(*slot.global)->loadSample(_dir.file("effect.wav").c_str(), 200, true))
-                ADD_FAILURE() << slot.name;
+                ADD_FAILURE() << "no sound device for " << slot.name;
         }
     }
 

@@ -1,6 +1,7 @@
 // The frame loop's game-advancing step over the real globals: the cube clock and its difficulty,
 // the bonus cycle, the ball's return and the game-over drain.
 #include "game/game.h"
+#include "srcs/KMiscTools.h"
 
 #include "game_effects.h"
 #include "game_field_picture.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -152,6 +154,19 @@ TEST_F(Clocks, TheBallReturnsOnceTheFieldHasSettled) {
     EXPECT_TRUE(laBoule.alive);
     EXPECT_EQ(laBoule.x, 167);
     EXPECT_EQ(laBoule.y, 319);
+}
+
+TEST_F(Clocks, TheFrameLoopSeedsFromTheMillisecondClock) {
+    const uint32_t before = KMiscTools::getTheTicks();
+    EXPECT_EQ(BeginFrameLoop(), 72);
+    const int drawn = std::rand();
+    const uint32_t after = KMiscTools::getTheTicks();
+    bool seedFound = false;
+    for (uint32_t ticks = before; ticks - before <= after - before && !seedFound; ++ticks) {
+        std::srand(ticks);
+        seedFound = std::rand() == drawn;
+    }
+    EXPECT_TRUE(seedFound);
 }
 
 TEST_F(Clocks, TheGameOverDrainVisitsOneBottomCellPerFrameFrom73) {

@@ -29,11 +29,13 @@ TEST_F(Flight, AThrowTakes94FramesOr47WithTheSpeedBonus) {
         int throwSoundFrame;
         int speedDownFrame; // 0: none
         int speedLeft;
+        bool shown = true;
     };
     const Case cases[] = {
         {"no speed bonus", 0, 94, 2, 0, 0},
         {"speed bonus for the whole flight", 400, 47, 1, 0, 354},
         {"speed bonus running out on the third frame", 3, 91, 1, 3, 0},
+        {"a hidden ball flies unseen and silent", 0, 94, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,11 +45,12 @@ TEST_F(Flight, AThrowTakes94FramesOr47WithTheSpeedBonus) {
         setField({".........", ".........", ".........", ".........", ".........", "....1....", ".........",
                   ".........", "........."});
         launchFrom(171, 373);
+        laBoule.alive = c.shown;
         gspeedTimer = c.speedTimer;
         int frames = 0;
         int throwSoundFrame = 0;
         int speedDownFrame = 0;
-        while (laBoule.alive && frames < 200) {
+        while (laBoule.moving && frames < 200) {
             ++frames;
             MoveTheBoule();
             const Effects now = effects->sounding();
