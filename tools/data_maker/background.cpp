@@ -1,5 +1,6 @@
 #include "background.h"
 
+#include "game_pieces.h"
 #include "paint.h"
 #include "random.h"
 #include "sheet.h"

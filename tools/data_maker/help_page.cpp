@@ -1,8 +1,8 @@
 #include "help_page.h"
 
+#include "game_pieces.h"
 #include "image_files.h"
 #include "paint.h"
-#include "sheet.h"
 
 #include <functional>
 

@@ -19,6 +19,7 @@
 #include "sheet.h"
 #include "sounds.h"
 #include "tune.h"
+#include "vorbis_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "page.h"
 
 #include "background.h"
+#include "game_pieces.h"
 #include "paint.h"
-#include "sheet.h"
 
 namespace data {
 

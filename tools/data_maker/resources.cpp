@@ -1,8 +1,8 @@
 #include "resources.h"
 
+#include "game_pieces.h"
 #include "image_files.h"
 #include "paint.h"
-#include "sheet.h"
 
 #include <cstdio>
 

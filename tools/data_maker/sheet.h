@@ -1,6 +1,7 @@
 // The sprite sheet: every picture the game draws from, at the rectangles the game's code names.
 #pragma once
 
+#include "game_pieces.h"
 #include "paint.h"
 
 #include <cairo.h>
@@ -10,7 +11,6 @@
 namespace data {
 
 constexpr int sheetSize = 512;
-constexpr int cubeColours = 5;
 
 // One glyph of the digit font: the character and its x range on the sheet.
 struct Glyph {
@@ -49,18 +49,6 @@ constexpr Rect bombBonus = {72, 468, 98, 493};
 
 // Every rectangle with a short name, for the preview.
 std::vector<NamedRect> sheetRectangles();
-
-// The cube colours, also used by the background, the dialog picture and the icon.
-Colour cubeColour(int colour);
-
-// Draws cube `colour` with its top-left corner at (x, y), `size` pixels wide (30 on the sheet).
-void paintCube(cairo_t* cr, int colour, double x, double y, double size);
-// Draws the glossy ball centred at (cx, cy).
-void paintBall(cairo_t* cr, double cx, double cy, double radius);
-
-enum class Bonus { speed, hammer, bomb };
-// Draws a bonus icon with its top-left corner at (x, y), at the size of its sheet rectangle.
-void paintBonusIcon(cairo_t* cr, Bonus bonus, double x, double y);
 
 cairo_surface_t* paintSheet();
 

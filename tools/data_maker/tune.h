@@ -1,14 +1,12 @@
 // The music (data/audio/willbe.ogg): a 32-bar tune in C major (a theme, its answer, a lighter
 // breakdown and the theme again an octave up in thirds), played by a small band of synthesised
-// instruments, rendered so its end flows into its start, and encoded as 44100 Hz stereo Vorbis.
+// instruments and rendered so that its end flows into its start.
 #pragma once
 
-#include "image_files.h"
 #include "synth.h"
 
 namespace data {
 
 Stereo renderTune();
-bool encodeVorbis(const Stereo& sound, Bytes& out);
 
 } // namespace data

@@ -1,0 +1,306 @@
+#include "game_pieces.h"
+
+#include "sheet.h"
+
+#include <cmath>
+
+namespace data {
+
+namespace {
+
+const double pi = 3.14159265358979323846;
+
+// Colour-blind players tell the cubes apart by these raised symbols as much as by their hues.
+enum class Symbol { circle, triangle, square, diamond, star };
+const Symbol cubeSymbols[cubeColours] = {Symbol::circle, Symbol::triangle, Symbol::square, Symbol::diamond,
+                                         Symbol::star};
+
+void symbolPath(cairo_t* cr, Symbol symbol, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    switch (symbol) {
+    case Symbol::circle:
+        cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * pi);
+        break;
+    case Symbol::triangle:
+        cairo_move_to(cr, cx, cy - r);
+        cairo_line_to(cr, cx + r * 0.98, cy + r * 0.72);
+        cairo_line_to(cr, cx - r * 0.98, cy + r * 0.72);
+        break;
+    case Symbol::square:
+        roundedRect(cr, cx - r * 0.74, cy - r * 0.74, r * 1.48, r * 1.48, r * 0.18);
+        break;
+    case Symbol::diamond:
+        cairo_move_to(cr, cx, cy - r);
+        cairo_line_to(cr, cx + r * 0.8, cy);
+        cairo_line_to(cr, cx, cy + r);
+        cairo_line_to(cr, cx - r * 0.8, cy);
+        break;
+    case Symbol::star:
+        for (int i = 0; i < 10; ++i) {
+            const double angle = -pi / 2 + i * pi / 5;
+            const double radius = i % 2 == 0 ? r * 1.05 : r * 0.45;
+            const double px = cx + std::cos(angle) * radius, py = cy + 0.08 * r + std::sin(angle) * radius;
+            if (i == 0)
+                cairo_move_to(cr, px, py);
+            else
+                cairo_line_to(cr, px, py);
+        }
+        break;
+    }
+    cairo_close_path(cr);
+}
+
+void speedIcon(cairo_t* cr, double x, double y) {
+    const Rect& r = sheet::speedBonus;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    auto bolt = [](cairo_t* c) {
+        cairo_move_to(c, 17.5, 2);
+        cairo_line_to(c, 6, 15.5);
+        cairo_line_to(c, 13, 15.5);
+        cairo_line_to(c, 9.5, 26);
+        cairo_line_to(c, 23, 11.5);
+        cairo_line_to(c, 15.5, 11.5);
+        cairo_line_to(c, 20.5, 2);
+        cairo_close_path(c);
+    };
+    softShadow(cr, r.width(), r.height(), bolt, 1.2, 1.2, 2, 0.7);
+    bolt(cr);
+    cairo_set_source_rgb(cr, 0.12, 0.06, 0.0);
+    cairo_set_line_width(cr, 2.6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 2, 0, 26);
+    cairo_pattern_add_color_stop_rgb(fill, 0, 1.0, 1.0, 0.75);
+    cairo_pattern_add_color_stop_rgb(fill, 1, 1.0, 0.72, 0.0);
+    cairo_set_source(cr, fill);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fill);
+    cairo_restore(cr);
+}
+
+void hammerIcon(cairo_t* cr, double x, double y) {
+    const Rect& r = sheet::hammerBonus;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    auto outline = [](cairo_t* c) {
+        cairo_save(c);
+        cairo_translate(c, 12.5, 14.5);
+        cairo_scale(c, 0.86, 0.86);
+        cairo_rotate(c, -pi / 5);
+        roundedRect(c, -2.2, -5, 4.4, 17, 1.5);
+        roundedRect(c, -8, -11, 16, 7, 1.5);
+        cairo_restore(c);
+    };
+    softShadow(cr, r.width(), r.height(), outline, 1.2, 1.2, 2, 0.7);
+    cairo_translate(cr, 12.5, 14.5);
+    cairo_scale(cr, 0.86, 0.86);
+    cairo_rotate(cr, -pi / 5);
+    cairo_set_line_width(cr, 2.4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    roundedRect(cr, -2.2, -5, 4.4, 17, 1.5);
+    cairo_set_source_rgb(cr, 0.10, 0.05, 0.02);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* wood = cairo_pattern_create_linear(-2.2, 0, 2.2, 0);
+    cairo_pattern_add_color_stop_rgb(wood, 0, 0.95, 0.70, 0.40);
+    cairo_pattern_add_color_stop_rgb(wood, 1, 0.60, 0.35, 0.12);
+    cairo_set_source(cr, wood);
+    cairo_fill(cr);
+    cairo_pattern_destroy(wood);
+    roundedRect(cr, -8, -11, 16, 7, 1.5);
+    cairo_set_source_rgb(cr, 0.08, 0.08, 0.10);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* steel = cairo_pattern_create_linear(0, -11, 0, -4);
+    cairo_pattern_add_color_stop_rgb(steel, 0, 0.98, 0.99, 1.0);
+    cairo_pattern_add_color_stop_rgb(steel, 0.5, 0.70, 0.74, 0.80);
+    cairo_pattern_add_color_stop_rgb(steel, 1, 0.42, 0.45, 0.52);
+    cairo_set_source(cr, steel);
+    cairo_fill(cr);
+    cairo_pattern_destroy(steel);
+    cairo_restore(cr);
+}
+
+void bombIcon(cairo_t* cr, double x, double y) {
+    const Rect& r = sheet::bombBonus;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    const double cx = 11.5, cy = 14.5, radius = 8.5;
+    auto body = [&](cairo_t* c) {
+        cairo_new_sub_path(c);
+        cairo_arc(c, cx, cy, radius, 0, 2 * pi);
+    };
+    softShadow(cr, r.width(), r.height(), body, 1.2, 1.2, 2, 0.6);
+    // A light rim keeps the black body visible over the dark blue and purple cubes.
+    body(cr);
+    cairo_set_source_rgb(cr, 0.95, 0.95, 0.90);
+    cairo_set_line_width(cr, 3.2);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* shade = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, radius);
+    cairo_pattern_add_color_stop_rgb(shade, 0, 0.55, 0.58, 0.66);
+    cairo_pattern_add_color_stop_rgb(shade, 0.5, 0.18, 0.19, 0.24);
+    cairo_pattern_add_color_stop_rgb(shade, 1, 0.04, 0.04, 0.06);
+    cairo_set_source(cr, shade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    // Fuse cap and fuse with its spark.
+    cairo_rectangle(cr, cx + 3.5, cy - 10, 5, 4);
+    cairo_set_source_rgb(cr, 0.30, 0.30, 0.34);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx + 6, cy - 10);
+    cairo_curve_to(cr, cx + 7, cy - 13, cx + 10, cy - 13, cx + 11, cy - 11);
+    cairo_set_source_rgb(cr, 0.85, 0.70, 0.45);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    for (int i = 0; i < 8; ++i) {
+        const double angle = i * pi / 4;
+        const double length = i % 2 == 0 ? 3.4 : 2.0;
+        cairo_move_to(cr, cx + 11, cy - 11);
+        cairo_line_to(cr, cx + 11 + std::cos(angle) * length, cy - 11 + std::sin(angle) * length);
+    }
+    cairo_set_source_rgb(cr, 1.0, 0.85, 0.25);
+    cairo_set_line_width(cr, 1.1);
+    cairo_stroke(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx + 11, cy - 11, 1.3, 0, 2 * pi);
+    cairo_set_source_rgb(cr, 1, 1, 0.9);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+void paintBonusIcon(cairo_t* cr, Bonus bonus, double x, double y) {
+    switch (bonus) {
+    case Bonus::speed:
+        speedIcon(cr, x, y);
+        break;
+    case Bonus::hammer:
+        hammerIcon(cr, x, y);
+        break;
+    case Bonus::bomb:
+        bombIcon(cr, x, y);
+        break;
+    }
+}
+Colour cubeColour(int colour) {
+    static const Colour colours[cubeColours] = {
+        {0.90, 0.16, 0.20}, // red
+        {1.00, 0.72, 0.08}, // amber
+        {0.22, 0.74, 0.26}, // green
+        {0.15, 0.46, 0.95}, // blue
+        {0.66, 0.28, 0.88}, // violet
+    };
+    return colours[colour];
+}
+
+void paintCube(cairo_t* cr, int colour, double x, double y, double size) {
+    const Colour base = cubeColour(colour);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, size / 30.0, size / 30.0);
+    const double radius = 5;
+
+    roundedRect(cr, 1, 1, 28, 28, radius);
+    cairo_pattern_t* body = cairo_pattern_create_linear(1, 1, 29, 29);
+    const Colour light = lighter(base, 0.38), dark = darker(base, 0.42);
+    cairo_pattern_add_color_stop_rgb(body, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(body, 0.5, base.r, base.g, base.b);
+    cairo_pattern_add_color_stop_rgb(body, 1, dark.r, dark.g, dark.b);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    setColour(cr, darker(base, 0.65));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+
+    // Bevel: lit from the top left, in shade at the bottom right.
+    roundedRect(cr, 2.6, 2.6, 24.8, 24.8, radius - 1.5);
+    cairo_pattern_t* bevel = cairo_pattern_create_linear(2, 2, 28, 28);
+    cairo_pattern_add_color_stop_rgba(bevel, 0, 1, 1, 1, 0.75);
+    cairo_pattern_add_color_stop_rgba(bevel, 0.45, 1, 1, 1, 0.05);
+    cairo_pattern_add_color_stop_rgba(bevel, 0.55, 0, 0, 0, 0.05);
+    cairo_pattern_add_color_stop_rgba(bevel, 1, 0, 0, 0, 0.45);
+    cairo_set_source(cr, bevel);
+    cairo_pattern_destroy(bevel);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+
+    // Gloss on the upper half of the face.
+    cairo_save(cr);
+    roundedRect(cr, 4, 4, 22, 10, 4);
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 4, 0, 14);
+    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.42);
+    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.0);
+    cairo_set_source(cr, gloss);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gloss);
+    cairo_restore(cr);
+
+    // The embossed symbol: a dark edge below right, a light edge above left, a bright face between.
+    const Symbol symbol = cubeSymbols[colour];
+    const double cx = 15, cy = 15.5, r = 7.2;
+    cairo_save(cr);
+    cairo_translate(cr, 1.1, 1.1);
+    symbolPath(cr, symbol, cx, cy, r);
+    setColour(cr, darker(base, 0.72));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, -0.8, -0.8);
+    symbolPath(cr, symbol, cx, cy, r);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    symbolPath(cr, symbol, cx, cy, r);
+    cairo_pattern_t* face = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
+    const Colour faceLight = lighter(base, 0.6), faceDark = lighter(base, 0.15);
+    cairo_pattern_add_color_stop_rgb(face, 0, faceLight.r, faceLight.g, faceLight.b);
+    cairo_pattern_add_color_stop_rgb(face, 1, faceDark.r, faceDark.g, faceDark.b);
+    cairo_set_source(cr, face);
+    cairo_fill(cr);
+    cairo_pattern_destroy(face);
+    cairo_restore(cr);
+}
+
+void paintBall(cairo_t* cr, double cx, double cy, double radius) {
+    cairo_save(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * pi);
+    cairo_pattern_t* body =
+        cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.05, cx, cy, radius);
+    cairo_pattern_add_color_stop_rgb(body, 0, 1.0, 1.0, 1.0);
+    cairo_pattern_add_color_stop_rgb(body, 0.35, 0.86, 0.90, 0.97);
+    cairo_pattern_add_color_stop_rgb(body, 0.8, 0.45, 0.52, 0.66);
+    cairo_pattern_add_color_stop_rgb(body, 1.0, 0.22, 0.26, 0.38);
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    cairo_set_source_rgb(cr, 0.08, 0.10, 0.18);
+    cairo_set_line_width(cr, radius * 0.06);
+    cairo_stroke(cr);
+
+    // Light bounced back from below and the sharp window highlight above.
+    cairo_save(cr);
+    cairo_translate(cr, cx + radius * 0.12, cy + radius * 0.55);
+    cairo_scale(cr, radius * 0.62, radius * 0.28);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+    cairo_pattern_t* bounce = cairo_pattern_create_radial(
+        cx + radius * 0.12, cy + radius * 0.55, 0, cx + radius * 0.12, cy + radius * 0.55, radius * 0.62);
+    cairo_pattern_add_color_stop_rgba(bounce, 0, 0.75, 0.90, 1.0, 0.45);
+    cairo_pattern_add_color_stop_rgba(bounce, 1, 0.75, 0.90, 1.0, 0.0);
+    cairo_set_source(cr, bounce);
+    cairo_fill(cr);
+    cairo_pattern_destroy(bounce);
+
+    cairo_save(cr);
+    cairo_translate(cr, cx - radius * 0.32, cy - radius * 0.45);
+    cairo_rotate(cr, -pi / 5);
+    cairo_scale(cr, radius * 0.36, radius * 0.2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+} // namespace data
