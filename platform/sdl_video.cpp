@@ -1,14 +1,18 @@
 // The game window on SDL2 video: one SDL window with an OpenGL compatibility context, SDL events as the
-// window's messages, SDL's keyboard focus as "the foreground window", the pointer from the global
-// (physical) mouse state. Depends on: SDL2 (X11 or Wayland), an OpenGL driver (Mesa). Limits: the
+// window's messages, SDL's keyboard focus as "the foreground window", the pointer and its left button
+// asked of the X server (elsewhere SDL's global mouse state). Depends on: SDL2 (X11, or Wayland without
+// a pointer outside the window), Xlib, an OpenGL driver (Mesa). Limits: the
 // colour depth of the desktop cannot be changed; full screen uses the display mode closest to the
 // window's size; SDL reports a focus change about 200 ms after the desktop makes it; only close
 // requests and window events are queued, so that the one event taken per frame never falls behind.
 #include "platform/video.h"
 
 #include "platform/keyboard.h"
+#include "platform/resources.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_syswm.h>
 
 namespace platform {
 
@@ -44,12 +48,37 @@ void askForPixelFormat(int colourBits, int accelerated) {
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, accelerated);
 }
 
+// The icon compiled into the program, a PNG picture; the window keeps the desktop's default without it.
+void setIcon(SDL_Window* window) {
+    const Resource icon = findResource("WIB_ICON");
+    if (!icon.bytes) return;
+    SDL_RWops* file = SDL_RWFromConstMem(icon.bytes, static_cast<int>(icon.size));
+    SDL_Surface* picture = file ? IMG_LoadPNG_RW(file) : nullptr;
+    if (file) SDL_RWclose(file);
+    if (!picture) return;
+    SDL_SetWindowIcon(window, picture);
+    SDL_FreeSurface(picture);
+}
+
 WindowEvent meaningOf(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return WindowEvent::closeRequest;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
         return WindowEvent::closeRequest;
     }
     return WindowEvent::other;
+}
+
+// The pointer straight from the X server, relative to the window's client area: SDL's global mouse
+// state is refreshed only while events are pumped, and the game reads the pointer between pumps.
+bool queryX11Pointer(const Window* window, int* x, int* y, unsigned* buttons) {
+    if (!window) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    ::Window root, child;
+    int rootX = 0, rootY = 0;
+    return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, x, y,
+                         buttons) != 0;
 }
 
 } // namespace
@@ -79,6 +108,8 @@ bool changeDisplayMode(int width, int height) {
 }
 
 Window* createWindow(const char* title, int width, int height, int colourBits, bool fullscreen) {
+    // Events left from an earlier window (a quit pushed by terminate) are not this one's.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     const Uint32 shown = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
     Window* window = new Window;
     askForPixelFormat(colourBits, 1);
@@ -97,6 +128,7 @@ Window* createWindow(const char* title, int width, int height, int colourBits, b
         delete window;
         return nullptr;
     }
+    setIcon(window->sdl);
     SDL_RaiseWindow(window->sdl);
     return window;
 }
@@ -162,14 +194,21 @@ void pushQuitEvent() {
 }
 
 void pointerPosition(const Window* window, int* x, int* y) {
-    int screenX = 0, screenY = 0, originX = 0, originY = 0;
-    SDL_GetGlobalMouseState(&screenX, &screenY);
+    unsigned buttons = 0;
+    if (queryX11Pointer(window, x, y, &buttons)) return;
+    int originX = 0, originY = 0;
+    SDL_PumpEvents();
+    SDL_GetGlobalMouseState(x, y);
     if (window) SDL_GetWindowPosition(window->sdl, &originX, &originY);
-    *x = screenX - originX;
-    *y = screenY - originY;
+    *x -= originX;
+    *y -= originY;
 }
 
-bool leftButtonDown() {
+bool leftButtonDown(const Window* window) {
+    int x = 0, y = 0;
+    unsigned buttons = 0;
+    if (queryX11Pointer(window, &x, &y, &buttons)) return (buttons & Button1Mask) != 0;
+    SDL_PumpEvents();
     return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 

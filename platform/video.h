@@ -58,7 +58,7 @@ void pushQuitEvent();
 // screen's when window is nullptr); outside the window it is negative or beyond the client size.
 void pointerPosition(const Window* window, int* x, int* y);
 // The left button's physical state now, whatever events are still pending.
-bool leftButtonDown();
+bool leftButtonDown(const Window* window);
 // Shows or hides the system pointer, absolutely.
 void showPointer(bool visible);
 

@@ -125,7 +125,7 @@ short KInput::getMouseY() {
 }
 
 bool KInput::getLeftButtonState() {
-    return platform::leftButtonDown();
+    return platform::leftButtonDown(_hwnd);
 }
 
 void KInput::showPointer() {

@@ -1,0 +1,142 @@
+// The game window driven from outside as a person and the desktop would: xdotool moves the pointer
+// and the focus, another X client owns a second window and asks the game's to close.
+#include "tests/x11_client.h"
+
+#include "platform/system.h"
+#include "srcs/KFramePacer.h"
+#include "srcs/KInput.h"
+#include "srcs/KWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void run(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+class GameWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::setMessageBoxHandler([](const char*, const char*) {});
+        ASSERT_TRUE(window.createGameWindow(640, 480, 16, true, "Vumo events test"));
+        id = commandOutput("xdotool search --name '^Vumo events test$' | head -1");
+        ASSERT_FALSE(id.empty());
+        ASSERT_FALSE(KWindow::isQuit());
+    }
+    void TearDown() override { platform::setMessageBoxHandler(nullptr); }
+
+    KWindow window;
+    std::string id;
+};
+
+TEST_F(GameWindow, CarriesTheProgramsIcon) {
+    const std::string icon = commandOutput("xprop -id " + id + " _NET_WM_ICON | head -c 100");
+    EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << icon;
+}
+
+TEST_F(GameWindow, PointerIsReadInClientCoordinatesUnclamped) {
+    struct Case {
+        const char* name;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"inside", 10, 20},
+        {"left of the window", -30, 5},
+        {"above the window", 15, -40},
+        {"beyond the client size", 700, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("xdotool mousemove --sync --window " + id + " -- " + std::to_string(c.x) + " " +
+            std::to_string(c.y));
+        EXPECT_EQ(KInput::getMouseX(), c.x);
+        EXPECT_EQ(KInput::getMouseY(), c.y);
+    }
+}
+
+TEST_F(GameWindow, LeftButtonIsItsPhysicalStateWithoutEventsTaken) {
+    run("xdotool mousemove --sync --window " + id + " 100 100");
+    run("xdotool mousedown 1");
+    EXPECT_TRUE(KInput::getLeftButtonState());
+    run("xdotool mouseup 1");
+    EXPECT_FALSE(KInput::getLeftButtonState());
+}
+
+TEST_F(GameWindow, CloseRequestSetsQuitAndLeavesTheWindowOpen) {
+    X11Client desktop;
+    desktop.askToClose(std::stoul(id));
+    for (int frame = 0; frame < 100 && !KWindow::isQuit(); ++frame) KWindow::flipBackBuffer(true);
+    EXPECT_TRUE(KWindow::isQuit());
+    EXPECT_TRUE(desktop.isShown(std::stoul(id)));
+}
+
+TEST_F(GameWindow, TerminateSetsQuit) {
+    window.terminate();
+    EXPECT_TRUE(KWindow::isQuit());
+    KWindow::flipBackBuffer(true);
+    EXPECT_TRUE(KWindow::isQuit());
+}
+
+// Another window takes the focus; while the game's waits behind it, the desktop asks it to close,
+// then gives it the focus back. The game stands still in flipBackBuffer until then.
+TEST_F(GameWindow, FocusElsewhereHoldsTheFrameUntilItComesBack) {
+    X11Client other;
+    const unsigned long otherWindow = other.makeWindow();
+    ASSERT_NE(otherWindow, 0u);
+    run("xdotool windowfocus --sync " + std::to_string(otherWindow));
+
+    const Clock::time_point start = Clock::now();
+    double focusBack = 0;
+    std::thread desktop([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        other.askToClose(std::stoul(id));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        focusBack = millisecondsSince(start);
+        (void)std::system(("xdotool windowfocus --sync " + id).c_str());
+    });
+    double longest = 0, longestEnd = 0;
+    while (millisecondsSince(start) < 1500) {
+        const Clock::time_point flip = Clock::now();
+        KWindow::flipBackBuffer(true);
+        if (millisecondsSince(flip) > longest) {
+            longest = millisecondsSince(flip);
+            longestEnd = millisecondsSince(start);
+        }
+    }
+    desktop.join();
+    // The host reports a focus change some 200 ms late, so the game may run a few frames first.
+    EXPECT_GT(longest, 300);
+    EXPECT_GE(longestEnd, focusBack) << "held until the focus came back";
+    EXPECT_TRUE(KWindow::isQuit()) << "the close request was served while waiting";
+}
+
+TEST_F(GameWindow, ShortFramesAreHeldTo14MillisecondsAndLateOnesNot) {
+    KWindow::flipBackBuffer(true);
+    int64_t previous = KFramePacer::now();
+    for (int frame = 0; frame < 5; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        KWindow::flipBackBuffer(true);
+        const int64_t end = KFramePacer::now();
+        // The clock is read a few microseconds after the flip's own reading that ended its wait.
+        EXPECT_GE(end - previous, 13990) << "frame " << frame;
+        previous = end;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int64_t lateStart = KFramePacer::now();
+    KWindow::flipBackBuffer(true);
+    EXPECT_LT(KFramePacer::now() - lateStart, 10000) << "a late frame is not held";
+}
+
+} // namespace

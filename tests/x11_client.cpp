@@ -1,0 +1,54 @@
+#include "tests/x11_client.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+X11Client::X11Client() : _display(XOpenDisplay(nullptr)) {}
+
+X11Client::~X11Client() {
+    if (_display) XCloseDisplay(_display);
+}
+
+unsigned long X11Client::makeWindow() {
+    if (!_display) return 0;
+    const Window window = XCreateSimpleWindow(_display, DefaultRootWindow(_display), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(_display, window);
+    XSync(_display, False);
+    return window;
+}
+
+void X11Client::askToClose(unsigned long window) {
+    if (!_display) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(_display, window, False, NoEventMask, &event);
+    XSync(_display, False);
+}
+
+bool X11Client::isShown(unsigned long window) {
+    if (!_display) return false;
+    XWindowAttributes attributes{};
+    // An unknown window makes the server report an error, which the default handler would make fatal.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const Status found = XGetWindowAttributes(_display, window, &attributes);
+    XSync(_display, False);
+    XSetErrorHandler(previous);
+    return found && attributes.map_state == IsViewable;
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}

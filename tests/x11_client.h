@@ -1,0 +1,26 @@
+// Another program on the test's X display: it maps a window of its own, which can take the input
+// focus from the game, and it asks windows to close the way a window manager's close box does.
+#pragma once
+
+#include <string>
+
+class X11Client {
+public:
+    X11Client();
+    ~X11Client();
+    X11Client(const X11Client&) = delete;
+    X11Client& operator=(const X11Client&) = delete;
+
+    // A mapped 100 x 100 window at the screen's top-left corner; 0 when none could be made.
+    unsigned long makeWindow();
+    // Sends WM_DELETE_WINDOW to the window.
+    void askToClose(unsigned long window);
+    // Whether the window exists and is mapped.
+    bool isShown(unsigned long window);
+
+private:
+    struct _XDisplay* _display;
+};
+
+// The standard output of a shell command, without its last line feed.
+std::string commandOutput(const std::string& command);
