@@ -23,13 +23,14 @@ void chime(Stereo& out, double start, double frequency, double level, double pan
     const Partial partials[] = {{1, 1.0, 0.45}, {2, 0.45, 0.22}, {3, 0.22, 0.10}, {4.18, 0.12, 0.05}};
     const std::size_t first = framesOf(start);
     const Pan place = panAt(pan);
-    for (std::size_t i = 0; i < framesOf(1.2); ++i) {
+    const double duration = 1.4;
+    for (std::size_t i = 0; i < framesOf(duration); ++i) {
         const double t = seconds(i);
         double sample = 0;
         for (const Partial& p : partials)
             sample +=
                 p.amplitude * pluckEnvelope(t, 0.002, p.decay) * std::sin(2 * pi * frequency * p.ratio * t);
-        out.add(first + i, level * sample, place);
+        out.add(first + i, level * sample * endFade(t, duration, 0.3), place);
     }
 }
 
@@ -69,7 +70,7 @@ Stereo bad() {
 }
 
 Stereo good(const std::vector<double>& notes) {
-    Stereo out(0.065 * notes.size() + 1.3);
+    Stereo out(0.065 * notes.size() + 1.45);
     for (std::size_t n = 0; n < notes.size(); ++n) {
         const double pan = notes.size() > 1 ? -0.4 + 0.8 * n / (notes.size() - 1) : 0;
         chime(out, 0.065 * n, midiFrequency(notes[n]), 0.8 + 0.1 * n, pan);
@@ -112,7 +113,8 @@ Stereo gameOver() {
     for (int n = 0; n < 4; ++n) {
         double phase = 0;
         Filter tone;
-        for (std::size_t i = 0; i < framesOf(lengths[n] + 0.05); ++i) {
+        const double duration = lengths[n] + 0.1;
+        for (std::size_t i = 0; i < framesOf(duration); ++i) {
             const double t = seconds(i);
             const double sag = n == 3 ? -0.7 * std::max(0.0, t - 0.5) : 0;
             const double vibrato = n == 3 ? 0.12 * std::sin(2 * pi * 5.5 * t) * std::min(1.0, t * 2) : 0;
@@ -123,7 +125,8 @@ Stereo gameOver() {
             const double wave =
                 tone.lowpass(0.6 * sawWave(phase, frequency / sampleRate) + 0.6 * triangleWave(phase));
             const double release = t > lengths[n] ? std::exp(-(t - lengths[n]) / 0.02) : 1;
-            const double level = std::min(1.0, t / 0.01) * release * (n == 3 ? std::exp(-t / 0.9) : 0.9);
+            const double level = std::min(1.0, t / 0.01) * release * endFade(t, duration, 0.05) *
+                                 (n == 3 ? std::exp(-t / 0.9) : 0.9);
             out.add(framesOf(starts[n]) + i, wave * level, centre);
         }
     }
@@ -133,13 +136,14 @@ Stereo gameOver() {
 Stereo whoosh() {
     Stereo out(0.45);
     Random random(6);
-    Filter band;
+    Filter band, air;
+    air.tune(4500, 0.7); // keeps the rush soft, without hiss on top
     for (std::size_t i = 0; i < out.frames(); ++i) {
         const double t = seconds(i);
         const double position = t / 0.45;
         band.tune(500 + 2600 * std::sin(pi * std::min(position * 1.3, 1.0)), 2.2);
         const double swell = std::sin(pi * position) * std::sin(pi * position);
-        out.add(i, band.bandpass(random.signedUniform()) * swell, panAt(-0.5 + position));
+        out.add(i, air.lowpass(band.bandpass(random.signedUniform())) * swell, panAt(-0.5 + position));
     }
     return out;
 }

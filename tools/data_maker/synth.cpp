@@ -78,6 +78,12 @@ double pluckEnvelope(double t, double attack, double decay) {
     return std::exp(-(t - attack) / decay);
 }
 
+double endFade(double t, double duration, double fade) {
+    if (t <= duration - fade) return 1;
+    if (t >= duration) return 0;
+    return 0.5 + 0.5 * std::cos(pi * (t - (duration - fade)) / fade);
+}
+
 void normalise(Stereo& sound, double peak) {
     float largest = 0;
     for (std::size_t i = 0; i < sound.frames(); ++i)

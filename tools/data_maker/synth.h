@@ -50,6 +50,9 @@ private:
 
 // Exponential decay with a short linear attack, both in seconds.
 double pluckEnvelope(double t, double attack, double decay);
+// 1 until `fade` seconds before `duration`, then a smooth fall to 0 at `duration`: a note cut off at
+// the end of its loop would otherwise click.
+double endFade(double t, double duration, double fade);
 
 // Scales the buffer so its largest sample is `peak` (of full scale).
 void normalise(Stereo& sound, double peak);

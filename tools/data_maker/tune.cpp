@@ -161,7 +161,8 @@ void lead(Bus& bus) {
         const std::size_t start = frameAt(note.beat);
         Filter tone;
         double phase = 0;
-        for (std::size_t i = 0; i < framesOf(length + 0.5); ++i) {
+        const double duration = length + 0.5;
+        for (std::size_t i = 0; i < framesOf(duration); ++i) {
             const double t = double(i) / sampleRate;
             const double vibrato = 1 + 0.004 * std::sin(2 * pi * 5.2 * t) * std::min(1.0, t / 0.4);
             phase += frequency * vibrato / sampleRate;
@@ -170,7 +171,8 @@ void lead(Bus& bus) {
             tone.tune(900 + 2600 * std::exp(-t * 6), 0.7);
             const double body = 0.55 + 0.45 * std::exp(-t / 0.25);
             const double release = t > length - 0.03 ? std::exp(-(t - (length - 0.03)) / 0.09) : 1;
-            const double level = std::min(1.0, t / 0.006) * body * release * voice.level;
+            const double level =
+                std::min(1.0, t / 0.006) * body * release * voice.level * endFade(t, duration, 0.05);
             bus.add(start + i, 0.5 * tone.lowpass(pulse) * level, pan, 0.35);
         }
     }
@@ -192,11 +194,12 @@ void arpeggio(Bus& bus, const std::vector<Chord>& chords) {
         const double accent = step % 4 == 0 ? 1.0 : 0.7;
         double previous = 0;
         for (std::size_t i = 0; i < framesOf(0.6); ++i) {
+            const double fade = endFade(double(i) / sampleRate, 0.6, 0.15);
             const std::size_t at = i % period;
             const double value = line[at];
             line[at] = 0.496 * (value + previous);
             previous = value;
-            bus.add(start + i, 0.14 * accent * value, sides[step % 2], 0.5);
+            bus.add(start + i, 0.14 * accent * value * fade, sides[step % 2], 0.5);
         }
     }
 }
@@ -216,12 +219,14 @@ void pad(Bus& bus, const std::vector<Chord>& chords) {
                 Filter warm;
                 warm.tune(1100, 0.6);
                 double phase = tone * 0.31 + (detune > 0 ? 0.5 : 0);
-                for (std::size_t i = 0; i < framesOf(length + 0.6); ++i) {
+                const double duration = length + 0.9;
+                for (std::size_t i = 0; i < framesOf(duration); ++i) {
                     const double t = double(i) / sampleRate;
                     phase += f / sampleRate;
                     phase -= std::floor(phase);
                     const double attack = std::min(1.0, t / 0.25);
-                    const double release = t > length ? std::exp(-(t - length) / 0.15) : 1;
+                    const double release =
+                        (t > length ? std::exp(-(t - length) / 0.15) : 1) * endFade(t, duration, 0.2);
                     const double wave = warm.lowpass(sawWave(phase, f / sampleRate));
                     bus.add(framesOf(start) + i, level * wave * attack * release, pan, 0.6);
                 }
@@ -236,14 +241,15 @@ void bassNote(Bus& bus, double beat, int pitch, double lengthBeats, double decay
     const Pan centre = panAt(0);
     Filter round;
     double phase = 0;
-    for (std::size_t i = 0; i < framesOf(length + 0.08); ++i) {
+    const double duration = length + 0.12;
+    for (std::size_t i = 0; i < framesOf(duration); ++i) {
         const double t = double(i) / sampleRate;
         phase += frequency / sampleRate;
         phase -= std::floor(phase);
         round.tune(280 + 900 * std::exp(-t * 18), 0.9);
         const double wave =
             round.lowpass(sawWave(phase, frequency / sampleRate)) + 0.6 * std::sin(2 * pi * phase);
-        const double release = t > length ? std::exp(-(t - length) / 0.02) : 1;
+        const double release = (t > length ? std::exp(-(t - length) / 0.02) : 1) * endFade(t, duration, 0.04);
         const double level = std::min(1.0, t / 0.004) * (0.6 + 0.4 * std::exp(-t / decay)) * release;
         bus.add(frameAt(beat) + i, 0.34 * wave * level, centre, 0.0);
     }
@@ -266,10 +272,10 @@ void bass(Bus& bus, const std::vector<Chord>& chords) {
 void kick(Bus& bus, std::size_t start, double level) {
     const Pan centre = panAt(0);
     double phase = 0;
-    for (std::size_t i = 0; i < framesOf(0.35); ++i) {
+    for (std::size_t i = 0; i < framesOf(0.5); ++i) {
         const double t = double(i) / sampleRate;
         phase += (48 + 110 * std::exp(-t * 28)) / sampleRate;
-        const double envelope = std::min(1.0, t / 0.0015) * std::exp(-t / 0.16);
+        const double envelope = std::min(1.0, t / 0.0015) * std::exp(-t / 0.16) * endFade(t, 0.5, 0.15);
         bus.add(start + i, 0.75 * level * std::sin(2 * pi * phase) * envelope, centre, 0.0);
     }
 }
@@ -282,7 +288,8 @@ void snare(Bus& bus, std::size_t start, double level, Random& random) {
         const double t = double(i) / sampleRate;
         const double noise = crack.bandpass(random.signedUniform()) * std::exp(-t / 0.07);
         const double tone = std::sin(2 * pi * 185 * t) * std::exp(-t / 0.035);
-        bus.add(start + i, level * (0.55 * noise + 0.25 * tone) * std::min(1.0, t / 0.001), pan, 0.4);
+        const double envelope = std::min(1.0, t / 0.001) * endFade(t, 0.25, 0.08);
+        bus.add(start + i, level * (0.55 * noise + 0.25 * tone) * envelope, pan, 0.4);
     }
 }
 
@@ -292,7 +299,8 @@ void hat(Bus& bus, std::size_t start, double level, double decay, Random& random
     hiss.tune(7500, 0.7);
     for (std::size_t i = 0; i < framesOf(decay * 5); ++i) {
         const double t = double(i) / sampleRate;
-        const double envelope = std::min(1.0, t / 0.0008) * std::exp(-t / decay);
+        const double envelope =
+            std::min(1.0, t / 0.0008) * std::exp(-t / decay) * endFade(t, decay * 5, decay);
         bus.add(start + i, level * hiss.highpass(random.signedUniform()) * envelope, pan, 0.15);
     }
 }
