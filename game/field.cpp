@@ -75,7 +75,11 @@ void FallField() {
     for (int row = kFieldSize - 2; row >= top; --row) {
         for (int column = 0; column < kFieldSize; ++column) {
             sCube& c = fieldCell(column, row);
-            if (!isOccupied(c)) continue;
+            if (!isOccupied(c)) {
+                // A destroyed cube that vanished part-way down leaves no fall behind it.
+                c.spdy = 0;
+                continue;
+            }
             sCube& below = fieldCell(column, row + 1);
             if (below.zoom != 0) {
                 c.spdy = 0;
