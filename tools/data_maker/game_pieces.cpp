@@ -264,6 +264,7 @@ void paintCube(cairo_t* cr, int colour, double x, double y, double size) {
 
 void paintBall(cairo_t* cr, double cx, double cy, double radius) {
     cairo_save(cr);
+    cairo_push_group(cr);
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, radius, 0, 2 * pi);
     cairo_pattern_t* body =
@@ -276,7 +277,7 @@ void paintBall(cairo_t* cr, double cx, double cy, double radius) {
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(body);
     cairo_set_source_rgb(cr, 0.08, 0.10, 0.18);
-    cairo_set_line_width(cr, radius * 0.06);
+    cairo_set_line_width(cr, radius * 0.08);
     cairo_stroke(cr);
 
     // Light bounced back from below and the sharp window highlight above.
@@ -301,6 +302,15 @@ void paintBall(cairo_t* cr, double cx, double cy, double radius) {
     cairo_restore(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
     cairo_fill(cr);
+
+    // A soft rim: the game draws the ball at a fifth of its size, and a hard edge would break up.
+    cairo_pop_group_to_source(cr);
+    const double outer = radius * 1.04;
+    cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy, 0, cx, cy, outer);
+    cairo_pattern_add_color_stop_rgba(rim, 1 - radius * 0.07 / outer, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(rim, 1, 0, 0, 0, 0);
+    cairo_mask(cr, rim);
+    cairo_pattern_destroy(rim);
     cairo_restore(cr);
 }
 } // namespace data

@@ -24,6 +24,8 @@ void blit(cairo_t* cr, cairo_surface_t* sheet, const Rect& r, double x, double y
     cairo_rectangle(cr, 0, 0, r.width(), r.height());
     cairo_clip(cr);
     cairo_set_source_surface(cr, sheet, -r.x1, -r.y1);
+    // Plain bilinear sampling without a prefilter, as a GL texture without mipmaps draws it.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }
