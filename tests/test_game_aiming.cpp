@@ -93,20 +93,13 @@ protected:
         KGraphic::setDefaultWorldView();
     }
 
-    // Acts on the X server as a person would, then takes the window's pending messages as the frames
-    // in between would: the host refreshes its pointer state only while it takes them.
-    static void input(const std::string& action) {
-        run("xdotool " + action);
-        for (int message = 0; message < 64; ++message) KWindow::processEvents();
-    }
-    // A warp moves the pointer without the motion a mouse makes, so it ends with a one-pixel move.
+    // The pointer and its button, moved and pressed through the X server as a person would.
     static void pointAt(int x, int y) {
-        run("xdotool mousemove --window " + windowId + " " + std::to_string(x - 1) + " " +
-            std::to_string(y - 1));
-        input("mousemove_relative 1 1");
+        run("xdotool mousemove --sync --window " + windowId + " " + std::to_string(x) + " " +
+            std::to_string(y));
     }
-    static void press() { input("mousedown 1"); }
-    static void release() { input("mouseup 1"); }
+    static void press() { run("xdotool mousedown 1"); }
+    static void release() { run("xdotool mouseup 1"); }
 
     // One frame of aiming, as the frame loop runs it while the ball rests, over a blue screen.
     static void aimingFrame() {
