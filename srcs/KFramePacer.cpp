@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+int64_t KFramePacer::spinStretch = 1000;
+
 int64_t KFramePacer::now() {
     const int64_t frequency = platform::counterFrequency();
     if (frequency == 0) return static_cast<int64_t>(platform::millisecondTimer()) * 1000;
@@ -12,7 +14,7 @@ int64_t KFramePacer::now() {
     return count / frequency * 1000000 + count % frequency * 1000000 / frequency;
 }
 
-int64_t KFramePacer::waitUntilPeriodEnds(int64_t since, int64_t period, int64_t spinStretch) {
+int64_t KFramePacer::waitUntilPeriodEnds(int64_t since, int64_t period) {
     const int64_t deadline = since + period;
     int64_t reading = now();
     if (deadline - reading > spinStretch) {

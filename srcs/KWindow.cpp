@@ -26,8 +26,6 @@ namespace {
 bool (*WaitVBL)(int) = nullptr;
 // End of the previous frame's wait, on the pacing clock (microseconds).
 int64_t t1 = 0;
-// Sleeping past this much of the wait could start the frame late; it is spun instead.
-constexpr int64_t spinStretchMicroseconds = 1000;
 // How often the background wait looks again at the focus, which the host reports with a delay.
 constexpr int focusPollMilliseconds = 100;
 
@@ -178,7 +176,7 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
     processEvents();
     const int64_t period = static_cast<int64_t>(_maxFrameRate) * 1000;
     if (_maxFrameRate != 0 && t2 - t1 <= period) {
-        t1 = KFramePacer::waitUntilPeriodEnds(t1, period, spinStretchMicroseconds);
+        t1 = KFramePacer::waitUntilPeriodEnds(t1, period);
     } else {
         t1 = KFramePacer::now();
     }
