@@ -300,26 +300,11 @@ TEST(DataTool, AFreshRunWritesTheSameBytes) {
     ASSERT_EQ(std::system(("'" + tool + "' files '" + fresh.path() + "'" + fonts).c_str()), 0);
     ASSERT_EQ(std::system(("'" + tool + "' resources '" + fresh.file("resources.cpp") + "'" + fonts).c_str()),
               0);
-    const char* files[] = {"data/sprites.tga",
-                           "data/fond.tga",
-                           "data/mouse.tga",
-                           "data/page1.jpg",
-                           "data/audio/willbe.ogg",
-                           "data/audio/click.wav",
-                           "data/audio/bad.wav",
-                           "data/audio/good1.wav",
-                           "data/audio/good2.wav",
-                           "data/audio/good3.wav",
-                           "data/audio/fall.wav",
-                           "data/audio/gameov.wav",
-                           "data/audio/throw.wav",
-                           "data/audio/speedup.wav",
-                           "data/audio/speeddown.wav",
-                           "data/audio/bomb.wav",
-                           "data/audio/down.wav",
-                           "help/help.html",
-                           "url.ini"};
-    for (const char* file : files) {
+    std::vector<std::string> files = {"data/sprites.tga", "data/fond.tga",         "data/mouse.tga",
+                                      "data/page1.jpg",   "data/audio/willbe.ogg", "help/help.html",
+                                      "url.ini"};
+    for (const char* name : effectNames) files.push_back(std::string("data/audio/") + name + ".wav");
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const std::string built = readFile(root + "/" + file);
         ASSERT_FALSE(built.empty());

@@ -9,20 +9,15 @@ namespace {
 
 const double pi = 3.14159265358979323846;
 
-void paintShadowShape(cairo_t* cr, const Rect& at, double dx, double dy, double size, int blurRadius,
-                      double alpha) {
-    cairo_save(cr);
-    cairo_translate(cr, at.x1, at.y1);
-    softShadow(
-        cr, at.width(), at.height(), [&](cairo_t* c) { roundedRect(c, 0, 0, size, size, size * 0.18); }, dx,
-        dy, blurRadius, alpha);
-    cairo_restore(cr);
-}
-
 // The field draws this at each cube's corner and the statistics panel two pixels further left and up,
 // so the shape sits inside (252, 2)-(288, 40) and falls right and down from the cube.
 void paintCubeShadow(cairo_t* cr) {
-    paintShadowShape(cr, sheet::cubeShadow, 5, 6, 27, 4, 0.6);
+    const Rect& r = sheet::cubeShadow;
+    cairo_save(cr);
+    cairo_translate(cr, r.x1, r.y1);
+    softShadow(
+        cr, r.width(), r.height(), [](cairo_t* c) { roundedRect(c, 0, 0, 27, 27, 5); }, 5, 6, 4, 0.6);
+    cairo_restore(cr);
 }
 
 void paintBallShadow(cairo_t* cr) {
@@ -244,12 +239,9 @@ cairo_surface_t* paintSheet() {
     paintHelp(cr);
     paintSwitchLabel(cr, sheet::musicSwitch, "Music", 10.5, 13.4);
     paintSwitchLabel(cr, sheet::effectsSwitch, "Effects", 10.5, 13.4);
-    for (Bonus bonus : {Bonus::speed, Bonus::hammer, Bonus::bomb}) {
-        const Rect& r = bonus == Bonus::speed    ? sheet::speedBonus
-                        : bonus == Bonus::hammer ? sheet::hammerBonus
-                                                 : sheet::bombBonus;
-        paintBonusIcon(cr, bonus, r.x1, r.y1);
-    }
+    paintBonusIcon(cr, Bonus::speed, sheet::speedBonus.x1, sheet::speedBonus.y1);
+    paintBonusIcon(cr, Bonus::hammer, sheet::hammerBonus.x1, sheet::hammerBonus.y1);
+    paintBonusIcon(cr, Bonus::bomb, sheet::bombBonus.x1, sheet::bombBonus.y1);
     cairo_destroy(cr);
     return surface;
 }
