@@ -1,10 +1,11 @@
 // The game window on SDL2 video: one SDL window with an OpenGL compatibility context, SDL events as the
 // window's messages, SDL's keyboard focus as "the foreground window", the pointer and its left button
 // asked of the X server (elsewhere SDL's global mouse state). Depends on: SDL2 (X11, or Wayland without
-// a pointer outside the window), Xlib, an OpenGL driver (Mesa). Limits: the
-// colour depth of the desktop cannot be changed; full screen uses the display mode closest to the
-// window's size; SDL reports a focus change about 200 ms after the desktop makes it; only close
-// requests and window events are queued, so that the one event taken per frame never falls behind.
+// a pointer outside the window), Xlib, an OpenGL driver (Mesa). Limits: the colour depth of the
+// desktop cannot be changed; full screen needs a display mode of exactly the window's size, else the
+// window is borderless in the middle of the unchanged desktop; SDL reports a focus change about 200 ms
+// after the desktop makes it; only close requests and window events are queued, so that the one event
+// taken per frame never falls behind.
 #include "platform/video.h"
 
 #include "platform/keyboard.h"
@@ -110,7 +111,10 @@ bool changeDisplayMode(int width, int height) {
 Window* createWindow(const char* title, int width, int height, int colourBits, bool fullscreen) {
     // Events left from an earlier window (a quit pushed by terminate) are not this one's.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    const Uint32 shown = SDL_WINDOW_SHOWN | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+    // Full screen switches the display to the window's size; a display without that mode keeps its
+    // own, and the window goes borderless in its middle instead.
+    Uint32 shown = SDL_WINDOW_SHOWN;
+    if (fullscreen) shown |= changeDisplayMode(width, height) ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
     Window* window = new Window;
     askForPixelFormat(colourBits, 1);
     window->sdl = makeWindow(title, width, height, shown | SDL_WINDOW_OPENGL);

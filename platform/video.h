@@ -25,8 +25,8 @@ bool changeDisplayMode(int width, int height);
 enum class PixelFormat { accelerated, unaccelerated, none };
 
 // Makes the window with a client area of width x height, centred on the screen, or full screen in the
-// display mode closest to its size, and shows it with input focus. nullptr when no window at all
-// can be made.
+// display mode of its size (without such a mode: borderless in the middle of the screen), and shows
+// it with input focus. nullptr when no window at all can be made.
 Window* createWindow(const char* title, int width, int height, int colourBits, bool fullscreen);
 void destroyWindow(Window* window);
 PixelFormat windowPixelFormat(const Window* window);

@@ -1,4 +1,6 @@
 // Making the game window: the context, what the driver offers, and the boxes that report failures.
+#include "tests/x11_client.h"
+
 #include "platform/system.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KWindow.h"
@@ -42,6 +44,15 @@ TEST_F(WindowSetup, MakesAWindowWithACurrentContext) {
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 640, 480}));
     // The window leaves the perspective and the depth test of its set-up behind.
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+// The test display has one mode, its own size: the game goes borderless in its middle instead.
+TEST_F(WindowSetup, FullScreenWithoutTheModeIsABorderlessWindowInTheMiddle) {
+    KWindow window;
+    ASSERT_TRUE(window.createGameWindow(640, 480, 16, false, "Vumo full screen test"));
+    const std::string geometry =
+        commandOutput("xdotool search --name '^Vumo full screen test$' getwindowgeometry | tail -2");
+    EXPECT_EQ(geometry, "  Position: 320,272 (screen: 0)\n  Geometry: 640x480");
 }
 
 TEST_F(WindowSetup, WithoutAnOpenGLDriverTwoBoxesSayWhy) {
