@@ -1,5 +1,6 @@
 #include "image_files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,35 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     Bytes* out = static_cast<Bytes*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+// Gives fully transparent pixels next to a picture the colour of their visible neighbours, a few pixels
+// deep. A filtered, zoomed blit blends edge texels with their neighbours; with black there, every
+// scaled picture would get a dark fringe.
+void bleedColours(Bytes& rgba, int width, int height) {
+    for (int pass = 0; pass < 4; ++pass) {
+        Bytes next = rgba;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                unsigned char* p = &next[(std::size_t(y) * width + x) * 4];
+                if (p[3] != 0 || (p[0] | p[1] | p[2]) != 0) continue;
+                unsigned sum[3] = {0, 0, 0}, count = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                        const unsigned char* q = &rgba[(std::size_t(ny) * width + nx) * 4];
+                        if (q[3] == 0 && (q[0] | q[1] | q[2]) == 0) continue;
+                        for (int c = 0; c < 3; ++c) sum[c] += q[c];
+                        ++count;
+                    }
+                if (count == 0) continue;
+                // Never pure black, so a bled pixel is not taken for an empty one on the next pass.
+                for (int c = 0; c < 3; ++c)
+                    p[c] = static_cast<unsigned char>(std::max(1u, (sum[c] + count / 2) / count));
+            }
+        rgba.swap(next);
+    }
 }
 
 } // namespace
@@ -64,7 +94,8 @@ Bytes straightRgba(cairo_surface_t* surface) {
 Bytes tgaImage(cairo_surface_t* surface, bool withAlpha) {
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
-    const Bytes rgba = straightRgba(surface);
+    Bytes rgba = straightRgba(surface);
+    if (withAlpha) bleedColours(rgba, width, height);
     Bytes out = {0, 0, 2}; // no identification, no colour map, uncompressed true colour
     out.insert(out.end(), 5, 0);
     put16(out, 0);
