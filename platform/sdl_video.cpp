@@ -82,6 +82,16 @@ bool queryX11Pointer(const Window* window, int* x, int* y, unsigned* buttons) {
                          buttons) != 0;
 }
 
+bool displayOffersMode(int width, int height) {
+    for (int i = 0, count = SDL_GetNumDisplayModes(0); i < count; ++i) {
+        SDL_DisplayMode offered;
+        if (SDL_GetDisplayMode(0, i, &offered) == 0 && offered.w == width && offered.h == height) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool startVideo() {
@@ -97,24 +107,13 @@ bool startVideo() {
     return true;
 }
 
-bool changeDisplayMode(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
-    for (int i = 0, count = SDL_GetNumDisplayModes(0); i < count; ++i) {
-        SDL_DisplayMode offered;
-        if (SDL_GetDisplayMode(0, i, &offered) == 0 && offered.w == width && offered.h == height) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Window* createWindow(const char* title, int width, int height, int colourBits, bool fullscreen) {
     // Events left from an earlier window (a quit pushed by terminate) are not this one's.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     // Full screen switches the display to the window's size; a display without that mode keeps its
     // own, and the window goes borderless in its middle instead.
     Uint32 shown = SDL_WINDOW_SHOWN;
-    if (fullscreen) shown |= changeDisplayMode(width, height) ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
+    if (fullscreen) shown |= displayOffersMode(width, height) ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
     Window* window = new Window;
     askForPixelFormat(colourBits, 1);
     window->sdl = makeWindow(title, width, height, shown | SDL_WINDOW_OPENGL);

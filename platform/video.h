@@ -13,20 +13,16 @@ struct Window;
 // Returns false when there is no display to show a window on.
 bool startVideo();
 
-// Whether the display offers a width x height mode for a full-screen window. The switch itself happens
-// when the full-screen window is made and is undone when it goes. The colour depth is the desktop's:
-// the host cannot change it at run time. No size (width or height not positive): false.
-bool changeDisplayMode(int width, int height);
-
 // How the window's pixel format was granted. The format (double-buffered, at least the given colour
 // bits, no alpha, depth or stencil bits) is fixed when the window is made, since the host chooses the
 // visual then: first with the accelerated-visual request, then without it, and last a window that has
 // no OpenGL pixel format at all.
 enum class PixelFormat { accelerated, unaccelerated, none };
 
-// Makes the window with a client area of width x height, centred on the screen, or full screen in the
-// display mode of its size (without such a mode: borderless in the middle of the screen), and shows
-// it with input focus. nullptr when no window at all can be made.
+// Makes the window with a client area of width x height, centred on the screen, or full screen: the
+// display switches to a mode of the window's size until the window goes (without such a mode the
+// window is borderless in the middle of the screen). The desktop's colour depth stays as it is. Shows
+// the window with input focus. nullptr when no window at all can be made.
 Window* createWindow(const char* title, int width, int height, int colourBits, bool fullscreen);
 void destroyWindow(Window* window);
 PixelFormat windowPixelFormat(const Window* window);

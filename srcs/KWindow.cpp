@@ -12,8 +12,6 @@
 #include <cstring>
 
 platform::Window* KWindow::_hwnd = nullptr;
-short KWindow::_windowWidth = 0;
-short KWindow::_windowHeight = 0;
 bool KWindow::_quit = false;
 uint32_t KWindow::_maxFrameRate = 14;
 bool KWindow::_isWaitVBLSupported = false;
@@ -62,21 +60,15 @@ KWindow::~KWindow() {
 
 bool KWindow::createGameWindow(short width, short height, short depth, bool windowed,
                                const char* windowTitle) {
-    _windowWidth = width;
-    _windowHeight = height;
     // What the driver offers is learnt anew for each window.
     _isWaitVBLSupported = false;
     hasRectangleText = false;
     WaitVBL = nullptr;
     KGraphic::setScreenSize(width, height, depth);
     if (!platform::startVideo()) return false;
+    // The display mode for full screen is switched with the window itself, and undone when it goes;
+    // the desktop's colour depth cannot be changed on this host, so a windowed game keeps it.
     _fullscreen = !windowed;
-    if (_fullscreen) {
-        SwitchToResolution(width, height, depth);
-    } else if (depth != -1) {
-        SwitchToResolution(-1, -1, depth);
-    }
-
     _hwnd = platform::createWindow(windowTitle, width, height, depth, _fullscreen);
     if (!_hwnd) return false;
     setTitle(windowTitle);
@@ -113,12 +105,6 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     K3D::initK3D(width, height);
     glViewport(0, 0, width, height);
     return attached;
-}
-
-bool KWindow::SwitchToResolution(short width, short height, short depth) {
-    // The colour depth is the desktop's on this host; only the size can change.
-    (void)depth;
-    return platform::changeDisplayMode(width, height);
 }
 
 bool KWindow::AttachOpenGLToWindow(short depth) {

@@ -40,11 +40,8 @@ private:
     static void GameWindowProc(platform::WindowEvent message);
     static bool AttachOpenGLToWindow(short depth);
     static bool FillAndSelectPixelFormat(short depth);
-    static bool SwitchToResolution(short width, short height, short depth);
 
     static platform::Window* _hwnd;
-    static short _windowWidth;
-    static short _windowHeight;
     static bool _quit;
     static uint32_t _maxFrameRate;
     static bool _isWaitVBLSupported;
