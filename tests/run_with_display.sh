@@ -7,8 +7,14 @@ work=$(mktemp -d)
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
+# A server that does not stop within two seconds of being asked is killed, so no test hangs on it.
 cleanup() {
   kill "$server" 2>/dev/null || true
+  for _ in $(seq 20); do
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
   rm -rf "$work"
 }
