@@ -387,7 +387,15 @@ Stereo renderTune() {
         loop.left[i % length] += bus.dry.left[i];
         loop.right[i % length] += bus.dry.right[i];
     }
-    normalise(loop, 0.85);
+    // The game plays its music well below the effects, so a gentle saturation on the peaks (the kick,
+    // mostly) lets the whole tune sit a few decibels louder without clipping.
+    normalise(loop, 1.0);
+    const double drive = 1.4, ceiling = std::tanh(drive);
+    for (std::size_t i = 0; i < length; ++i) {
+        loop.left[i] = float(std::tanh(drive * loop.left[i]) / ceiling);
+        loop.right[i] = float(std::tanh(drive * loop.right[i]) / ceiling);
+    }
+    normalise(loop, 0.89);
     // The player leaves a short silence where the music starts over; these fades make it clean.
     fadeEdges(loop, 0.004, 0.04);
     return loop;
