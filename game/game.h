@@ -158,3 +158,50 @@ extern char urlDriver[260];
 bool ShowWelcomeDialog();
 // Opens the maker's games page.
 void ShowHelp();
+
+// ---- The play screen -------------------------------------------------------------------------
+
+// Draws the field and advances the shrinking of destroyed cubes by one frame.
+void DisplayGameField();
+
+// One glyph of the digit font: the character and its left and right edges on the sprite sheet.
+struct slettre {
+    char lettre;
+    int x1;
+    int x2;
+};
+const int kGlyphCount = 12;
+extern slettre chiffresJaunes[kGlyphCount];
+
+// The glyph of `c`; the blank for any character the font lacks.
+int GetCharIndex(char c);
+// Draw a number from (x, y) in the glyph row whose top is `color`, with a percent sign if `disppc`.
+void DisplayNumber(double number, long x, long y, long color, bool disppc);
+void DisplaySimpleNumber(long number, long x, long y, long color, bool disppc);
+// Recounts the colours of the field and draws their gliding columns.
+void DisplayStatistics();
+
+// A button: its picture on the sprite sheet, its hot area on screen (bounds excluded) and where the
+// picture is drawn.
+struct sMenu {
+    short sx1, sy1, sx2, sy2;
+    short x1, y1, x2, y2;
+    short dx, dy;
+};
+extern sMenu Menu[6];
+
+void DoTheMenus();
+void DoThePrefMenu();
+void DisplayNoMusic();
+void DisplayGameOver();
+
+// ---- Entry and frame loop --------------------------------------------------------------------
+
+// The program's entry, called by the platform's main; the arguments are not used. Returns 0.
+int WinMain(void* hInstance, void* hPrevInstance, char* lpCmdLine, int nCmdShow);
+// The page for a renderer without acceleration; true when the player chose to fetch a video driver.
+bool NoAcceleration();
+void LoadSounds();
+void FreeSounds();
+// The frame loop; returns once the window has been asked to quit.
+void DoTheGame();

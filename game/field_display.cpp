@@ -1,0 +1,28 @@
+// The field on screen: every cube with its shadow and bonus icon, and the shrinking of destroyed ones.
+#include "game/game.h"
+
+#include "srcs/KGraphic.h"
+
+void DisplayGameField() {
+    // Column by column: a shadow reaches under the cube below and the one to the right, drawn later.
+    for (int c = 0; c < kFieldSize; ++c) {
+        for (int r = 0; r < kFieldSize; ++r) {
+            sCube& cell = fieldCell(c, r);
+            if (!(cell.zoom > 0)) continue;
+            if (cell.zoom < 1.0f) {
+                cell.zoom -= 0.1f;
+                if (cell.zoom < 0) cell.zoom = 0;
+            }
+            const short x = static_cast<short>(22 + 33 * c);
+            const short y = static_cast<short>(23 + 31 * r + cell.spdy - (r == 0 ? 4 : 0));
+            surf_sprites->blitAlphaRectFx(252, 2, 288, 40, x, y, 0, cell.zoom, cell.zoom, false, false);
+            const float left = static_cast<float>(50 * cell.color);
+            surf_sprites->blitAlphaRectFx(left, 0, left + 30, 30, x, y, 0, cell.zoom, cell.zoom, false,
+                                          false);
+            if (cell.bonusID < kNoBonusKinds) {
+                const sBonus& icon = allBonuses[cell.bonusID];
+                surf_sprites->blitAlphaRect(icon.x1, icon.y1, icon.x2, icon.y2, x, y, false, false);
+            }
+        }
+    }
+}

@@ -1,0 +1,134 @@
+// Numbers and the statistics panel, drawn into a real window and read back glyph by glyph.
+#include "play_screen.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Glyph {
+    char lettre;
+    int left; // screen x of its first column
+};
+
+// The glyphs drawn from (x, y) on: runs of consecutive sheet columns of the glyph row `color`.
+std::vector<Glyph> glyphsFrom(int x, int y, long color) {
+    std::vector<Glyph> glyphs;
+    int previous = -2;
+    for (; x < 640; ++x) {
+        const ScreenPixel p = PlayScreen::pixel(x, y + 11);
+        if (!p.fromSheet() || p.sheetY() != color + 11) break;
+        if (p.sheetX() != previous + 1) {
+            char lettre = '?';
+            for (const slettre& g : chiffresJaunes) {
+                if (g.x1 == p.sheetX()) lettre = g.lettre;
+            }
+            glyphs.push_back({lettre, x});
+        }
+        previous = p.sheetX();
+    }
+    return glyphs;
+}
+
+std::string text(const std::vector<Glyph>& glyphs) {
+    std::string s;
+    for (const Glyph& g : glyphs) s += g.lettre;
+    return s;
+}
+
+class Digits : public PlayScreen {};
+
+TEST_F(Digits, NumbersDrawRoundedWithBlanksForWhatTheFontLacks) {
+    struct Case {
+        const char* name;
+        double number;
+        bool disppc;
+        std::string drawn;
+    };
+    const Case cases[] = {
+        {"zero", 0, false, "0"},
+        {"rounded, no decimals", 12.6, false, "13"},
+        {"minus sign as a blank", -5, false, " 5"},
+        {"percent", 42.9, true, "42%"},
+        {"best score beyond 32 bits, as a percentage", 1e300, true, "2147483647%"},
+        {"no number at all", std::numeric_limits<double>::quiet_NaN(), false, "   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearScreen();
+        DisplayNumber(c.number, 20, 100, 231, c.disppc);
+        const std::string drawn = text(glyphsFrom(20, 100, 231));
+        if (std::isnan(c.number)) {
+            EXPECT_TRUE(drawn == "   " || drawn == "    ") << drawn; // "nan" or "-nan"
+        } else {
+            EXPECT_EQ(drawn, c.drawn);
+        }
+    }
+}
+
+TEST_F(Digits, AHugeBestScoreDrawsItsLeadingDigitsAndStaysInItsText) {
+    DisplayNumber(1e300, 414, 353, 262, false);
+    // 301 digits do not fit the 255 characters of the text: the glyphs run off the screen.
+    EXPECT_EQ(text(glyphsFrom(414, 353, 262)).substr(0, 3), "100");
+}
+
+TEST_F(Digits, SimpleNumberAdvancesByEachGlyphsWidth) {
+    DisplaySimpleNumber(37, 100, 200, 262, true);
+    const std::vector<Glyph> glyphs = glyphsFrom(100, 200, 262);
+    ASSERT_EQ(text(glyphs), "37%");
+    EXPECT_EQ(glyphs[0].left, 100);
+    EXPECT_EQ(glyphs[1].left, 114);
+    EXPECT_EQ(glyphs[2].left, 126);
+    EXPECT_TRUE(shows(138, 211, 173, 273)); // the last column of '%'
+    EXPECT_FALSE(pixel(139, 211).fromSheet());
+}
+
+class Statistics : public PlayScreen {
+protected:
+    void SetUp() override {
+        PlayScreen::SetUp();
+        for (sCube& cell : gameField) cell = sCube{0, 0.0f, 0, kNoBonus};
+        for (sStats& s : stats) s = sStats{};
+    }
+    static long columnX(int colour) { return 344 + 57 * colour; }
+};
+
+TEST_F(Statistics, AnEmptyFieldShowsNoneAndTheColumnsSinkAPixelAFrame) {
+    for (sStats& s : stats) s.pc = 3;
+    for (int frame = 1; frame <= 5; ++frame) {
+        clearScreen();
+        DisplayStatistics();
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            const int pc = frame < 3 ? 3 - frame : 0;
+            EXPECT_EQ(stats[i].pc, pc);
+            EXPECT_EQ(text(glyphsFrom(columnX(i) + 2, 280 - pc, 262)), "0%");
+            EXPECT_TRUE(shows(columnX(i), 250 - pc, 50 * i, 0)); // the cube on top of the column
+        }
+    }
+}
+
+TEST_F(Statistics, ASingleColourFillsItsColumnToEightyPixels) {
+    for (int cell = 0; cell < kFieldCells; ++cell) gameField[cell] = sCube{2, 1.0f, 0, kNoBonus};
+    gameField[4].color = 0; // the entry row is not counted
+    for (int frame = 1; frame <= 85; ++frame) {
+        clearScreen();
+        DisplayStatistics();
+        EXPECT_EQ(stats[2].pc, frame < 80 ? frame : 80);
+    }
+    EXPECT_EQ(stats[2].count, 72);
+    EXPECT_EQ(stats[0].count, 0);
+    EXPECT_EQ(text(glyphsFrom(columnX(2) + 2, 200, 262)), "100%");
+    EXPECT_TRUE(shows(columnX(2), 170, 100, 0));
+    EXPECT_TRUE(shows(columnX(2) + 5, 175, 105, 5));
+    EXPECT_TRUE(shows(columnX(2) + 35, 170, 285, 0)); // the backing beside the cube
+    for (int i : {0, 1, 3, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stats[i].pc, 0);
+        EXPECT_EQ(text(glyphsFrom(columnX(i) + 2, 280, 262)), "0%");
+    }
+}
+
+} // namespace
