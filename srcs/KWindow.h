@@ -29,6 +29,8 @@ public:
     // messages, while another window has the input focus.
     static void flipBackBuffer(bool waitForBackWindow);
     static bool isQuit();
+    // True from a successful window creation until the window is destroyed.
+    static bool hasWindow() { return _hwnd != nullptr; }
     // Asks the game loop to end.
     void terminate();
     static void processEvents();

@@ -20,14 +20,14 @@ import pyatspi
 def find_dialog(caption, timeout=15.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is None:
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                for window in app or []:
+                    if window is not None and window.name == caption and \
+                            window.getState().contains(pyatspi.STATE_SHOWING):
+                        return window
+            except Exception:  # an application that has just ended leaves a dead entry for a moment
                 continue
-            for window in app:
-                if window is not None and window.name == caption and \
-                        window.getState().contains(pyatspi.STATE_SHOWING):
-                    return window
         time.sleep(0.05)
     return None
 

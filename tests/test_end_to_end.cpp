@@ -1,0 +1,260 @@
+// The real program under Xvfb: its dialog answered through the accessibility tree, its window driven
+// by xdotool with real pointer motion and read back from the screen. With VUMO_SCREENSHOTS set to a
+// directory, the dialog, the game over and a game in progress are saved there as pictures.
+#include "temp_dir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+pid_t spawn(const std::vector<std::string>& words, const std::string& errorFile = "") {
+    std::vector<std::string> copy = words;
+    std::vector<char*> argv;
+    for (std::string& word : copy) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The exit status, or -1 when the process did not end normally within the time.
+int waitFor(pid_t pid, int seconds = 20) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// A 640 x 480 capture of the game window's client area, three bytes a pixel.
+struct Screen {
+    std::string rgb;
+    const unsigned char* at(int x, int y) const {
+        return reinterpret_cast<const unsigned char*>(rgb.data()) + (y * 640 + x) * 3;
+    }
+    bool sameAs(const Screen& other, int x, int y) const {
+        const unsigned char* a = at(x, y);
+        const unsigned char* b = other.at(x, y);
+        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+    }
+    // True when any pixel of the rectangle [x1, x2) x [y1, y2) differs from `other`.
+    bool differs(const Screen& other, int x1, int y1, int x2, int y2) const {
+        for (int y = y1; y < y2; ++y) {
+            for (int x = x1; x < x2; ++x) {
+                if (!sameAs(other, x, y)) return true;
+            }
+        }
+        return false;
+    }
+};
+
+// A 640 x 480 picture file decoded as the game decodes it.
+Screen picture(const char* path) {
+    Screen screen;
+    SDL_Surface* loaded = IMG_Load(path);
+    SDL_Surface* rgb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+    if (rgb && rgb->w == 640 && rgb->h == 480) {
+        for (int y = 0; y < 480; ++y)
+            screen.rgb.append(static_cast<const char*>(rgb->pixels) + y * rgb->pitch, 640 * 3);
+    } else {
+        screen.rgb.assign(640 * 480 * 3, '\0');
+    }
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(loaded);
+    return screen;
+}
+
+// The program copied into a directory of its own, beside links to the build's data, so that the
+// preferences file it writes is its own; addresses go to a recording opener.
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        alarm(90);
+        run("cp '" VUMO_EXECUTABLE "' '" + dir.path() + "/vumo'");
+        for (const char* name : {"data", "help", "url.ini"}) {
+            symlink((std::string(VUMO_RUNTIME_DIR) + "/" + name).c_str(), dir.file(name).c_str());
+        }
+        mkdir(dir.file("bin").c_str(), 0755);
+        dir.write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + dir.file("opened") + "'\n");
+        chmod(dir.file("bin/xdg-open").c_str(), 0755);
+        savedPath = getenv("PATH");
+        setenv("PATH", (dir.file("bin") + ":" + savedPath).c_str(), 1);
+        setenv("CANCEL_LABEL", "Quit", 1);
+    }
+    void TearDown() override {
+        if (program > 0) waitFor(program, 1);
+        setenv("PATH", savedPath.c_str(), 1);
+        alarm(0);
+    }
+
+    void start() {
+        program = spawn({dir.file("vumo")}, dir.file("stderr"));
+        ASSERT_GT(program, 0);
+    }
+    bool answerDialog(const std::string& action) {
+        const pid_t driver = spawn({DIALOG_DRIVER, "Welcome to Vumo!", action});
+        return waitFor(driver) == 0;
+    }
+    // The program's visible 640 x 480 window. Searched for by process, not by title: the title is set
+    // as UTF-8, which xdotool cannot match.
+    void findWindow() {
+        const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program);
+        for (int attempt = 0; attempt < 100 && window.empty(); ++attempt) {
+            const std::string ids = run(search);
+            for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
+                const std::string id = ids.substr(at, end - at);
+                if (run("xdotool getwindowgeometry " + id).find("Geometry: 640x480") != std::string::npos) {
+                    window = id;
+                }
+            }
+            if (window.empty()) usleep(100000);
+        }
+        ASSERT_FALSE(window.empty());
+    }
+
+    Screen capture() {
+        const std::string file = dir.file("screen.rgb");
+        run("import -window " + window + " -depth 8 'rgb:" + file + "'");
+        Screen screen{dir.read("screen.rgb")};
+        EXPECT_EQ(screen.rgb.size(), 640u * 480u * 3u);
+        if (screen.rgb.size() != 640u * 480u * 3u) screen.rgb.assign(640 * 480 * 3, '\0');
+        return screen;
+    }
+    void saveScreenshot(const std::string& window, const char* name) {
+        if (const char* where = getenv("VUMO_SCREENSHOTS")) {
+            run("import -window " + window + " '" + std::string(where) + "/" + name + "'");
+        }
+    }
+
+    // Real pointer motion: an absolute jump, then the relative nudge a real mouse would make.
+    void point(int x, int y) {
+        run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+            " mousemove_relative -- 1 0 mousemove_relative -- -1 0");
+        usleep(100000);
+    }
+    void click(int x, int y) {
+        point(x, y);
+        run("xdotool mousedown 1 sleep 0.1 mouseup 1");
+        usleep(100000);
+    }
+
+    TempDir dir;
+    pid_t program = -1;
+    std::string window;
+    std::string savedPath;
+};
+
+TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
+    start();
+    if (getenv("VUMO_SCREENSHOTS")) {
+        const std::string dialog =
+            run("xdotool search --sync --onlyvisible --name '^Welcome to Vumo!$' | head -n 1");
+        usleep(500000);
+        saveScreenshot(dialog.substr(0, dialog.find('\n')), "dialog.png");
+    }
+    ASSERT_TRUE(answerDialog("press:Ok"));
+    findWindow();
+    point(300, 470); // away from every button
+    usleep(500000);
+
+    // The first frames: the empty field over the background, the game-over picture over it, no cube.
+    const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
+    const Screen over = capture();
+    saveScreenshot(window, "game_over.png");
+    for (int r = 1; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const int x = 22 + 33 * c + 15, y = 23 + 31 * r + 15;
+            const bool underGameOver = 100 <= x && x < 227 && 140 <= y && y < 171;
+            EXPECT_EQ(over.sameAs(background, x, y), !underGameOver) << c << ", " << r;
+        }
+    }
+
+    // Live menus: Play swells under the pointer.
+    point(420, 440);
+    EXPECT_TRUE(capture().differs(over, 375, 416, 470, 462));
+
+    // Play fills the entry row at once, nine cubes that fall together to the bottom of the field.
+    click(420, 440);
+    point(300, 470);
+    usleep(1500000);
+    const Screen settled = capture();
+    for (int c = 0; c < 9; ++c) {
+        EXPECT_TRUE(settled.differs(background, 22 + 33 * c + 10, 23 + 31 * 8 + 10, 22 + 33 * c + 20,
+                                    23 + 31 * 8 + 20))
+            << c;
+    }
+    EXPECT_FALSE(settled.differs(over, 384, 321, 440, 343)); // the score still reads 0
+
+    // A throw: grab the ball at its anchor, pull it 14 pixels down, as a hand would, and let go. It
+    // flies up 2.72 times the pull from where it was let go, onto the bottom row, in column 4.
+    point(171, 323);
+    run("xdotool sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 0 7 sleep 0.1 "
+        "mousemove_relative -- 0 7 sleep 0.2 mouseup 1 sleep 0.2"); // the release is read where it happens
+    point(300, 470);
+    usleep(2000000);
+    const Screen scored = capture();
+    saveScreenshot(window, "game.png");
+    EXPECT_TRUE(scored.differs(settled, 384, 321, 440, 343));
+
+    // Quit ends the program cleanly, leaving its preferences beside it.
+    click(580, 440);
+    EXPECT_EQ(waitFor(program), 0);
+    program = -1;
+    struct stat prefs {};
+    ASSERT_EQ(stat(dir.file("prefs.raw").c_str(), &prefs), 0);
+    EXPECT_EQ(prefs.st_size, 16);
+}
+
+TEST_F(EndToEnd, QuitInTheDialogEndsBeforeAnyWindow) {
+    start();
+    ASSERT_TRUE(answerDialog("press:Quit"));
+    EXPECT_EQ(waitFor(program), 0);
+    program = -1;
+    EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0);
+}
+
+TEST_F(EndToEnd, WithoutADisplayItSaysSoAndEnds) {
+    const std::string display = getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    start();
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(waitFor(program), 0);
+    program = -1;
+    EXPECT_NE(dir.read("stderr").find("no display"), std::string::npos) << dir.read("stderr");
+    EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0);
+}
+
+} // namespace
