@@ -1,5 +1,5 @@
 // The real program under Xvfb: its dialog answered through the accessibility tree, its window driven
-// by xdotool with real pointer motion and read back from the screen. With VUMO_SCREENSHOTS set to a
+// by xdotool with the real pointer and read back from the screen. With VUMO_SCREENSHOTS set to a
 // directory, the dialog, the game over and a game in progress are saved there as pictures.
 #include "temp_dir.h"
 
@@ -159,10 +159,9 @@ protected:
         }
     }
 
-    // Real pointer motion: an absolute jump, then the relative nudge a real mouse would make.
+    // The pointer to (x, y) of the window, and a moment for the game to see it in a frame or two.
     void point(int x, int y) {
-        run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-            " mousemove_relative -- 1 0 mousemove_relative -- -1 0");
+        run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
         usleep(100000);
     }
     void click(int x, int y) {

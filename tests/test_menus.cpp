@@ -52,26 +52,18 @@ protected:
         setenv("PATH", savedPath.c_str(), 1);
     }
 
-    // Moves the pointer to (x, y) of the window's client area. SDL learns of pointer motion from the
-    // raw relative motion a real mouse makes; xdotool's absolute jump carries none, so a nudge follows.
+    // Moves the pointer to (x, y) of the window's client area, and waits until the game can see it.
     static void point(int x, int y) {
         run("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
-            std::to_string(y) + " mousemove_relative -- 1 0 mousemove_relative -- -1 0");
-        // The pointer is known once the window has taken the server's news of it, as a frame's flip does.
-        for (int i = 0; i < 200 && (KInput::getMouseX() != x || KInput::getMouseY() != y); ++i) {
-            KWindow::processEvents();
-            usleep(1000);
-        }
+            std::to_string(y));
+        for (int i = 0; i < 200 && (KInput::getMouseX() != x || KInput::getMouseY() != y); ++i) usleep(1000);
     }
     static void press() { button("mousedown"); }
     static void release() { button("mouseup"); }
     static void button(const char* action) {
         const bool down = std::string(action) == "mousedown";
         run(std::string("xdotool ") + action + " 1");
-        for (int i = 0; i < 200 && KInput::getLeftButtonState() != down; ++i) {
-            KWindow::processEvents();
-            usleep(1000);
-        }
+        for (int i = 0; i < 200 && KInput::getLeftButtonState() != down; ++i) usleep(1000);
     }
 
     // One frame of the two menus, in the frame loop's order.

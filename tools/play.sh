@@ -10,4 +10,5 @@ cmake --build "$build" -j "$(nproc)"
 if [ -x "$build/vumo" ]; then
   exec "$build/vumo"
 fi
-echo "Built the engine's libraries and their tests; the game itself is not playable yet."
+echo "The build did not make $build/vumo." >&2
+exit 1
