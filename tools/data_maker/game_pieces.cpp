@@ -71,8 +71,8 @@ void speedIcon(cairo_t* cr, double x, double y) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, 2, 0, 26);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 1.0, 1.0, 0.75);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 1.0, 0.72, 0.0);
+    cairo_pattern_add_color_stop_rgb(fill, 0, 1.0, 1.0, 1.0);
+    cairo_pattern_add_color_stop_rgb(fill, 1, 1.0, 0.86, 0.25);
     cairo_set_source(cr, fill);
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
