@@ -1,6 +1,7 @@
-// Resources compiled into the program, looked up by name: "100" is the start-up dialog's title
-// picture (a 160 x 120 24-bit BMP image), "WIB_ICON" the window icon (a PNG image). The bytes are made
-// from source by tools/ at build time and live as long as the program.
+// The resources of the executable: the start-up dialog's title picture "100" (a 160 x 120 24-bit BMP
+// image) and the window icon "WIB_ICON" (a PNG image), looked up by name.
+// Depends on: nothing at run time; the bytes are compiled in from a source that tools/ makes at build
+// time. Limits: the set is fixed when the program is built; names are compared exactly.
 #pragma once
 
 #include <cstddef>
