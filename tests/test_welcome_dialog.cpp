@@ -3,6 +3,7 @@
 #include "game/game.h"
 
 #include "temp_dir.h"
+#include "tests/x11_client.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -115,8 +117,17 @@ TEST_F(WelcomeDialog, MoreGamesOpensTheGamesPageAndKeepsTheDialogOpen) {
     EXPECT_EQ(openedAddresses(), "https://games.example/more\nhttps://games.example/more\n");
 }
 
-TEST_F(WelcomeDialog, EscapeLeavesItOpen) {
+TEST_F(WelcomeDialog, NeitherEscapeNorTheWindowsCloseDismissIt) {
     EXPECT_FALSE(answer({"key:Escape", "open", "press:Quit"}));
+
+    // The close a window manager's close box sends, from another program, once the dialog is up.
+    std::thread closer([] {
+        const std::string id =
+            commandOutput("xdotool search --sync --onlyvisible --name '^Welcome to Vumo!$'");
+        X11Client().askToClose(std::stoul(id.substr(0, id.find('\n'))));
+    });
+    EXPECT_FALSE(answer({"open", "press:Quit"}));
+    closer.join();
 }
 
 } // namespace
