@@ -153,6 +153,17 @@ protected:
         if (screen.rgb.size() != 640u * 480u * 3u) screen.rgb.assign(640 * 480 * 3, '\0');
         return screen;
     }
+    // Captures until `seen` holds, for at most `seconds`; the last capture. The frames come at the
+    // machine's pace, which a loaded one slows down.
+    template <typename Condition> Screen captureUntil(Condition seen, int seconds = 15) {
+        Screen screen = capture();
+        for (int i = 0; i < seconds * 10 && !seen(screen); ++i) {
+            usleep(100000);
+            screen = capture();
+        }
+        EXPECT_TRUE(seen(screen));
+        return screen;
+    }
     void saveScreenshot(const std::string& window, const char* name) {
         if (const char* where = getenv("VUMO_SCREENSHOTS")) {
             run("import -window " + window + " '" + std::string(where) + "/" + name + "'");
@@ -203,18 +214,21 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
 
     // Live menus: Play swells under the pointer.
     point(420, 440);
-    EXPECT_TRUE(capture().differs(over, 375, 416, 470, 462));
+    captureUntil([&](const Screen& s) { return s.differs(over, 375, 416, 470, 462); });
 
     // Play fills the entry row at once, nine cubes that fall together to the bottom of the field.
     click(420, 440);
     point(300, 470);
-    usleep(1500000);
+    const auto bottomRowFull = [&](const Screen& s) {
+        for (int c = 0; c < 9; ++c) {
+            const int x = 22 + 33 * c + 10, y = 23 + 31 * 8 + 10;
+            if (!s.differs(background, x, y, x + 10, y + 10)) return false;
+        }
+        return true;
+    };
+    captureUntil(bottomRowFull);
+    usleep(300000); // the ball comes back once the field has settled
     const Screen settled = capture();
-    for (int c = 0; c < 9; ++c) {
-        EXPECT_TRUE(settled.differs(background, 22 + 33 * c + 10, 23 + 31 * 8 + 10, 22 + 33 * c + 20,
-                                    23 + 31 * 8 + 20))
-            << c;
-    }
     EXPECT_FALSE(settled.differs(over, 384, 321, 440, 343)); // the score still reads 0
 
     // A throw: grab the ball at its anchor, pull it 14 pixels down, as a hand would, and let go. It
@@ -223,10 +237,8 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
     run("xdotool sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 0 7 sleep 0.1 "
         "mousemove_relative -- 0 7 sleep 0.2 mouseup 1 sleep 0.2"); // the release is read where it happens
     point(300, 470);
-    usleep(2000000);
-    const Screen scored = capture();
+    captureUntil([&](const Screen& s) { return s.differs(settled, 384, 321, 440, 343); });
     saveScreenshot(window, "game.png");
-    EXPECT_TRUE(scored.differs(settled, 384, 321, 440, 343));
 
     // Quit ends the program cleanly, leaving its preferences beside it.
     click(580, 440);
