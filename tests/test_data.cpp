@@ -144,6 +144,28 @@ TEST(DataPictures, EveryGlyphRangeHoldsInkAndTheBlankNone) {
     }
 }
 
+TEST(DataPictures, NoAccelerationButtonsLieInsideTheAreasThatReact) {
+    const Surface page = loadRgba(root + "/data/page1.jpg");
+    ASSERT_TRUE(page);
+    // The "Continue" button is green and the driver button blue; the game reacts to x 334 to 459 and
+    // x 504 to 638, y 362 to 479. A button drawn beyond its area would be missed by the player's click.
+    int green = 0, blue = 0, stray = 0;
+    for (int y = 300; y < page->h; ++y)
+        for (int x = 300; x < page->w; ++x) {
+            const uint8_t* p = static_cast<const uint8_t*>(page->pixels) + y * page->pitch + x * 4;
+            const bool isGreen = p[1] > p[0] + 60 && p[1] > p[2] + 40;
+            const bool isBlue = p[2] > p[0] + 100 && p[2] > p[1] + 30;
+            const bool inContinue = x >= 334 && x <= 459 && y >= 362;
+            const bool inDriver = x >= 504 && x <= 638 && y >= 362;
+            green += isGreen && inContinue;
+            blue += isBlue && inDriver;
+            stray += (isGreen && !inContinue) || (isBlue && !inDriver);
+        }
+    EXPECT_GT(green, 2000);
+    EXPECT_GT(blue, 2000);
+    EXPECT_EQ(stray, 0);
+}
+
 TEST(DataPictures, PointerTipIsAtFifteenTwelve) {
     const Surface pointer = loadRgba(root + "/data/mouse.tga");
     ASSERT_TRUE(pointer);
