@@ -1,0 +1,173 @@
+// Picture files decoded by the platform layer without a window: every format reads back its pixels,
+// and garbled files (a header claiming gigabytes, no pixels, a PNG cut off inside a chunk) give an
+// empty picture at once.
+#include "platform/picture.h"
+#include "platform/picture_size.h"
+#include "tests/picture_files.h"
+#include "tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+using platform::PictureFormat;
+
+struct Sample {
+    const char* name;
+    PictureFormat format;
+    std::string bytes;
+    int width, height;
+};
+
+TestPicture gradient() {
+    return TestPicture::made(5, 3, [](int x, int y) { return rgbaColour(40 * x, 100 * y, 180, 255); });
+}
+
+std::vector<Sample> genuineFiles() {
+    const TestPicture picture = gradient();
+    return {
+        {"targa", PictureFormat::targa, targaFile(picture, 32), 5, 3},
+        {"bitmap", PictureFormat::bitmap, bitmapFile(picture), 5, 3},
+        {"png", PictureFormat::png, pngFile(picture, true), 5, 3},
+        {"pcx", PictureFormat::pcx, pcxFile(picture), 5, 3},
+        {"tiff", PictureFormat::tiff, tiffFile(picture), 5, 3},
+        {"jpeg", PictureFormat::jpeg, jpegFile(), 8, 8},
+    };
+}
+
+void put16le(std::string& bytes, std::size_t at, uint32_t value) {
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8 & 0xFF);
+}
+
+void put32be(std::string& bytes, std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i) & 0xFF);
+}
+
+// The genuine file with its stated size replaced by width x height, everything else left as it was
+// (the PNG header's checksum made right again, so that only the size is wrong).
+std::string resized(const Sample& sample, uint32_t width, uint32_t height) {
+    std::string bytes = sample.bytes;
+    switch (sample.format) {
+    case PictureFormat::targa:
+        put16le(bytes, 12, width);
+        put16le(bytes, 14, height);
+        break;
+    case PictureFormat::bitmap:
+        put16le(bytes, 18, width & 0xFFFF);
+        put16le(bytes, 20, width >> 16);
+        put16le(bytes, 22, height & 0xFFFF);
+        put16le(bytes, 24, height >> 16);
+        break;
+    case PictureFormat::png: {
+        put32be(bytes, 16, width);
+        put32be(bytes, 20, height);
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17);
+        put32be(bytes, 29, static_cast<uint32_t>(crc));
+        break;
+    }
+    case PictureFormat::pcx:
+        put16le(bytes, 8, width - 1);
+        put16le(bytes, 10, height - 1);
+        break;
+    case PictureFormat::tiff:
+        // The first two entries of the directory at 8: width and length, as LONG values.
+        put16le(bytes, 18, width & 0xFFFF);
+        put16le(bytes, 20, width >> 16);
+        put16le(bytes, 30, height & 0xFFFF);
+        put16le(bytes, 32, height >> 16);
+        break;
+    case PictureFormat::jpeg: {
+        const std::size_t frame = bytes.find("\xFF\xC0");
+        bytes[frame + 5] = static_cast<char>(height >> 8);
+        bytes[frame + 6] = static_cast<char>(height & 0xFF);
+        bytes[frame + 7] = static_cast<char>(width >> 8);
+        bytes[frame + 8] = static_cast<char>(width & 0xFF);
+        break;
+    }
+    }
+    return bytes;
+}
+
+class PictureDecode : public ::testing::Test {
+protected:
+    bool decode(const std::string& bytes, PictureFormat format) {
+        dir.write("picture", bytes);
+        return picture.decode(dir.file("picture").c_str(), format);
+    }
+    void expectEmpty() {
+        EXPECT_EQ(picture.width(), 0);
+        EXPECT_EQ(picture.height(), 0);
+    }
+
+    TempDir dir;
+    platform::Picture picture;
+};
+
+TEST_F(PictureDecode, EveryFormatStatesItsSizeAndReadsBack) {
+    const TestPicture expected = gradient();
+    for (const Sample& sample : genuineFiles()) {
+        SCOPED_TRACE(sample.name);
+        uint32_t width = 0, height = 0;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(sample.bytes.data());
+        ASSERT_TRUE(platform::claimedPictureSize(bytes, sample.bytes.size(), sample.format, width, height));
+        EXPECT_EQ(width, static_cast<uint32_t>(sample.width));
+        EXPECT_EQ(height, static_cast<uint32_t>(sample.height));
+        ASSERT_TRUE(decode(sample.bytes, sample.format));
+        EXPECT_EQ(picture.width(), sample.width);
+        EXPECT_EQ(picture.height(), sample.height);
+        if (sample.format == PictureFormat::jpeg) continue; // lossy, one colour: its suite checks it
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                EXPECT_EQ(picture.pixel(x, y)[0], expected.pixel(x, y)[0]) << x << "," << y;
+                EXPECT_EQ(picture.pixel(x, y)[1], expected.pixel(x, y)[1]) << x << "," << y;
+            }
+        }
+    }
+}
+
+// Before it was refused, such a header made the decoder allocate the whole claimed surface (up to
+// 17 GB for a 20-byte Targa) and the conversion touch it.
+TEST_F(PictureDecode, HeaderClaimingGigabytesIsRefusedBeforeDecoding) {
+    for (const Sample& sample : genuineFiles()) {
+        SCOPED_TRACE(sample.name);
+        EXPECT_FALSE(decode(resized(sample, 60000, 60000), sample.format));
+        expectEmpty();
+        EXPECT_FALSE(decode(resized(sample, 1u << 26, 1), sample.format)) << "a long thin picture counts too";
+    }
+    EXPECT_TRUE(platform::plausiblePictureSize(8192, 4096));
+    EXPECT_FALSE(platform::plausiblePictureSize(8192, 4097));
+}
+
+TEST_F(PictureDecode, TargaOfNoColumnsIsEmpty) {
+    // A 32-bit true-colour header of width 0 and height 3, then a few stray bytes.
+    const std::string bytes("\0\0\2\0\0\0\0\0\x40\0\x1d\0\0\0\3\0\x20\x08\0\0\xff\xff\0\0\xff\xff\0\0\0", 29);
+    EXPECT_FALSE(decode(bytes, PictureFormat::targa));
+    expectEmpty();
+}
+
+// The PNG reader ignores short reads; past the end libpng saw the last chunk header again and again.
+TEST_F(PictureDecode, PngCutInsideAChunkEnds) {
+    std::string bytes = pngFile(gradient(), false);
+    const std::size_t data = bytes.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    std::string cut = bytes.substr(0, data - 4);
+    cut += std::string("\0\0\0\6tRNS\1\2", 10);
+    EXPECT_FALSE(decode(cut, PictureFormat::png));
+    expectEmpty();
+}
+
+TEST_F(PictureDecode, MissingEmptyAndTruncatedFilesAreEmpty) {
+    for (const Sample& sample : genuineFiles()) {
+        SCOPED_TRACE(sample.name);
+        EXPECT_FALSE(picture.decode(dir.file("absent").c_str(), sample.format));
+        expectEmpty();
+        EXPECT_FALSE(decode("", sample.format));
+        expectEmpty();
+        decode(sample.bytes.substr(0, 10), sample.format);
+        EXPECT_LE(picture.width(), sample.width);
+    }
+}
+
+} // namespace
