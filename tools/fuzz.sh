@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # each for the given number of seconds (default 60) over a copy of its seed corpus.
+#   tools/fuzz.sh [seconds] [target...]   only the named targets (e.g. fuzz_picture_tga) when given
+# VUMO_FUZZ_JOBS runs that many targets at once (default 1, as CI does); the long runs use one per core.
+# A crashing input is kept in $build/artifacts/<target>/ and its report printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+shift $(($# > 0 ? 1 : 0))
 "$root/tools/setup.sh"
 
 build=${VUMO_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -13,20 +17,54 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVUMO_FUZZ=ON -DBUIL
   -DVUMO_SANITIZE=address,undefined "${options[@]}"
 cmake --build "$build" -j "$(nproc)"
 
+targets=()
+if [ $# -gt 0 ]; then
+  for name in "$@"; do targets+=("$build/fuzz/$name"); done
+else
+  targets=("$build"/fuzz/fuzz_*)
+fi
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-for target in "$build"/fuzz/fuzz_*; do
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+# Runs one target and leaves its summary in $logs/<name>.summary and its status in $logs/<name>.status.
+run() {
+  local target=$1 name corpus artifacts status=0
   name=$(basename "$target")
   corpus=$(mktemp -d)
+  artifacts=$build/artifacts/$name
+  mkdir -p "$artifacts"
   cp -r "$root/fuzz/corpus/${name#fuzz_}/." "$corpus/" 2>/dev/null || true
-  echo "-- $name for $seconds s"
-  status=0
-  "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus" >"$corpus.log" 2>&1 || status=$?
-  grep -E 'stat::number_of_executed_units|DONE|ERROR|SUMMARY' "$corpus.log" || true
-  if [ "$status" -ne 0 ]; then tail -n 60 "$corpus.log" >&2; fi
-  rm -f "$corpus.log"
+  "$target" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
+    >"$logs/$name.log" 2>&1 || status=$?
+  {
+    echo "-- $name for $seconds s"
+    grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|DONE|ERROR|SUMMARY' "$logs/$name.log" || true
+    if [ "$status" -ne 0 ]; then tail -n 60 "$logs/$name.log"; fi
+  } >"$logs/$name.summary"
+  echo "$status" >"$logs/$name.status"
   rm -rf "$corpus"
-  if [ "$status" -ne 0 ]; then
+}
+
+jobs=${VUMO_FUZZ_JOBS:-1}
+for target in "${targets[@]}"; do
+  if [ ! -x "$target" ]; then
+    echo "no fuzz target $target" >&2
+    exit 2
+  fi
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+  run "$target" &
+done
+wait
+
+failed=0
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  cat "$logs/$name.summary"
+  if [ "$(cat "$logs/$name.status")" -ne 0 ]; then
     echo "$name failed" >&2
-    exit "$status"
+    failed=1
   fi
 done
+exit "$failed"
