@@ -34,7 +34,8 @@ struct DialogRect {
 
 enum class DialogMessage {
     Init,    // the dialog exists, not yet shown; the procedure may move it or end it
-    Command, // a control was activated; `control` is its id. Escape gives kDialogCancel.
+    Command, // a control was activated; `control` is its id. Escape gives kDialogCancel; Enter, unless
+             // a push button has the focus, gives the first default push button's id.
     Close,   // the window's close was asked for; unhandled, it becomes the command kDialogCancel
 };
 

@@ -26,6 +26,7 @@ public:
     int baseUnitY = 1;
     int result = 0;
     bool ended = false;
+    int defaultControl = 0; // the first default push button's id; 0 when there is none
     struct Control {
         int id;
         GtkWidget* widget;
@@ -107,9 +108,19 @@ void onButton(GtkWidget* widget, gpointer data) {
     }
 }
 
-gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
-    if (event->keyval != GDK_KEY_Escape) return FALSE;
-    send(static_cast<Dialog*>(data), DialogMessage::Command, kDialogCancel);
+// Escape is the cancel command. Enter on a focused push button is that button's; anywhere else it is
+// the default button's.
+gboolean onKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
+    Dialog* dialog = static_cast<Dialog*>(data);
+    if (event->keyval == GDK_KEY_Escape) {
+        send(dialog, DialogMessage::Command, kDialogCancel);
+        return TRUE;
+    }
+    if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter) return FALSE;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    if (focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
+    if (dialog->defaultControl == 0) return FALSE;
+    send(dialog, DialogMessage::Command, dialog->defaultControl);
     return TRUE;
 }
 
@@ -170,6 +181,9 @@ void buildWindow(Dialog* dialog, const DialogTemplate& dialogTemplate) {
         }
         gtk_fixed_put(GTK_FIXED(area), widget, rect.left, rect.top);
         dialog->controls.push_back({control.id, widget});
+        if (control.kind == DialogControlKind::DefaultPushButton && dialog->defaultControl == 0) {
+            dialog->defaultControl = control.id;
+        }
     }
     DialogRect size{0, 0, dialogTemplate.width, dialogTemplate.height};
     mapDialogRect(dialog, &size);
