@@ -38,6 +38,7 @@ GLint largestSide(GLenum target) {
 } // namespace
 
 bool KGraphic::LoadGeneric(const char* filename, platform::Picture& picture) {
+    if (!filename) return false;
     std::string lower(filename);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const Extension* found = nullptr;
