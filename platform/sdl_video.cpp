@@ -104,6 +104,8 @@ bool startVideo() {
         return false;
     }
     for (SDL_EventType type : ignoredEvents) SDL_EventState(type, SDL_IGNORE);
+    // The game reads no text, so no input method needs to follow its keys.
+    SDL_StopTextInput();
     return true;
 }
 
