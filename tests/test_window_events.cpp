@@ -74,6 +74,31 @@ TEST_F(GameWindow, LeftButtonIsItsPhysicalStateWithoutEventsTaken) {
     EXPECT_FALSE(KInput::getLeftButtonState());
 }
 
+// The pointer's image as the X server shows it, once it settles: the game's connection sends its
+// cursor change without waiting for the server, so a second client may look a moment before it lands.
+bool pointerSettlesVisible(X11Client& desktop, bool visible) {
+    const Clock::time_point start = Clock::now();
+    while (desktop.pointerIsVisible() != visible) {
+        if (millisecondsSince(start) > 2000) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST_F(GameWindow, PointerShowsAndHidesAbsolutely) {
+    run("xdotool mousemove --sync --window " + id + " 120 110");
+    X11Client desktop;
+    ASSERT_TRUE(pointerSettlesVisible(desktop, true));
+    for (int i = 0; i < 3; ++i) KInput::hidePointer();
+    EXPECT_TRUE(pointerSettlesVisible(desktop, false));
+    KInput::showPointer();
+    EXPECT_TRUE(pointerSettlesVisible(desktop, true)) << "one show after three hides";
+    for (int i = 0; i < 3; ++i) KInput::showPointer();
+    KInput::hidePointer();
+    EXPECT_TRUE(pointerSettlesVisible(desktop, false)) << "one hide after three shows";
+    KInput::showPointer();
+}
+
 TEST_F(GameWindow, CloseRequestSetsQuitAndLeavesTheWindowOpen) {
     X11Client desktop;
     desktop.askToClose(std::stoul(id));

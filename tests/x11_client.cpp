@@ -1,6 +1,7 @@
 #include "tests/x11_client.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
 
@@ -40,6 +41,16 @@ bool X11Client::isShown(unsigned long window) {
     XSync(_display, False);
     XSetErrorHandler(previous);
     return found && attributes.map_state == IsViewable;
+}
+
+bool X11Client::pointerIsVisible() {
+    if (!_display) return false;
+    XFixesCursorImage* image = XFixesGetCursorImage(_display);
+    if (!image) return false;
+    bool visible = false;
+    for (int i = 0; i < image->width * image->height; ++i) visible |= (image->pixels[i] >> 24) != 0;
+    XFree(image);
+    return visible;
 }
 
 std::string commandOutput(const std::string& command) {

@@ -17,6 +17,8 @@ public:
     void askToClose(unsigned long window);
     // Whether the window exists and is mapped.
     bool isShown(unsigned long window);
+    // Whether the pointer's current image has any pixel that is not fully transparent.
+    bool pointerIsVisible();
 
 private:
     struct _XDisplay* _display;
