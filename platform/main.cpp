@@ -1,7 +1,6 @@
-// The program's entry point: the C runtime's main stands in for the one the desktop of the game's
-// first home called, and hands over to the game's WinMain with no instance, no command line and the
-// plain show state. Depends on: nothing. Limits: the command-line arguments are not passed on; the
-// game takes none.
+// The program's entry point. Windows starts a program at WinMain; here the C runtime's main stands in
+// and hands over to the game's WinMain with no instance, no command line and the plain show state.
+// Depends on: nothing. Limits: the command-line arguments are not passed on; the game takes none.
 extern int WinMain(void* hInstance, void* hPrevInstance, char* lpCmdLine, int nCmdShow);
 
 int main() {
