@@ -108,18 +108,29 @@ bool tiffSize(const uint8_t* bytes, std::size_t size, uint32_t& width, uint32_t&
         const std::size_t entry = directory + 2 + static_cast<std::size_t>(i) * 12;
         if (entry + 12 > size) break;
         const uint32_t tag = u16(bytes + entry);
-        if (tag != 256 && tag != 257) continue;
-        // SHORT (3) or LONG (4), one value, held in the entry itself.
-        const uint32_t type = u16(bytes + entry + 2);
-        if (type != 3 && type != 4) return false;
-        const uint32_t value = type == 3 ? u16(bytes + entry + 8) : u32(bytes + entry + 8);
-        if (tag == 256) {
-            width = value;
-            haveWidth = true;
-        } else {
-            height = value;
-            haveHeight = true;
+        bool& have = tag == 256 ? haveWidth : haveHeight;
+        // The decoder keeps the first of repeated tags.
+        if ((tag != 256 && tag != 257) || have) continue;
+        // One integer value of a byte, a short or a long, signed or not, held in the entry itself.
+        uint32_t value = 0;
+        switch (u16(bytes + entry + 2)) {
+        case 1:
+        case 6:
+            value = bytes[entry + 8];
+            break;
+        case 3:
+        case 8:
+            value = u16(bytes + entry + 8);
+            break;
+        case 4:
+        case 9:
+            value = u32(bytes + entry + 8);
+            break;
+        default:
+            continue;
         }
+        (tag == 256 ? width : height) = value;
+        have = true;
     }
     return haveWidth && haveHeight;
 }

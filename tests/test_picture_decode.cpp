@@ -136,6 +136,10 @@ TEST_F(PictureDecode, HeaderClaimingGigabytesIsRefusedBeforeDecoding) {
         expectEmpty();
         EXPECT_FALSE(decode(resized(sample, 1u << 26, 1), sample.format)) << "a long thin picture counts too";
     }
+    // A TIFF directory that states the width again: the decoder keeps the first.
+    std::string repeated = resized(genuineFiles()[4], 60000, 60000);
+    put16le(repeated, 34, 256);
+    EXPECT_FALSE(decode(repeated, PictureFormat::tiff));
     EXPECT_TRUE(platform::plausiblePictureSize(8192, 4096));
     EXPECT_FALSE(platform::plausiblePictureSize(8192, 4097));
 }
