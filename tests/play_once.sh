@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# One scripted game of the real program on the current display: answers the start-up dialog with Ok,
+# presses Play, throws the ball once, lets the game run, presses Quit and waits for the program to
+# end. The program runs in DIRECTORY (a copy of the build's runtime directory), its standard error in
+# DIRECTORY/stderr. Exits with the program's status; 124 when it did not end in time, 125 when no game
+# window appeared. With PLAY_ONCE_DURING set, that command runs in the middle of the game with
+# VUMO_PID in its environment.
+#   tests/play_once.sh DIRECTORY [seconds of play, default 7: some 500 frames]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+dir=$1
+seconds=${2:-7}
+export CANCEL_LABEL=Quit
+
+(cd "$dir" && exec ./vumo 2>"$dir/stderr") &
+program=$!
+"$here/dialog_driver.py" "Welcome to Vumo!" press:Ok >/dev/null 2>&1
+
+window=
+for _ in $(seq 150); do
+  for id in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null); do
+    if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Geometry: 640x480'; then window=$id; fi
+  done
+  [ -n "$window" ] && break
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+
+# The window's (x, y), then a moment for the game to read the pointer in a frame or two.
+point() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.1; }
+click() { point "$1" "$2" && xdotool mousedown 1 sleep 0.1 mouseup 1 sleep 0.1; }
+
+if [ -n "$window" ]; then
+  click 420 440 # Play
+  point 300 470
+  sleep 1.5 # the first row falls and the ball comes back
+  # Grab the ball at its anchor, pull it 14 pixels down and let go.
+  point 171 323
+  xdotool sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 0 7 sleep 0.1 mousemove_relative -- 0 7 \
+    sleep 0.2 mouseup 1 sleep 0.2
+  point 300 470
+  sleep "$(awk -v s="$seconds" 'BEGIN { print (s > 2.5 ? s - 2.5 : 0) / 2 }')"
+  if [ -n "${PLAY_ONCE_DURING:-}" ]; then VUMO_PID=$program sh -c "$PLAY_ONCE_DURING"; fi
+  sleep "$(awk -v s="$seconds" 'BEGIN { print (s > 2.5 ? s - 2.5 : 0) / 2 }')"
+  click 580 440 # Quit
+fi
+
+for _ in $(seq 200); do
+  if ! kill -0 "$program" 2>/dev/null; then
+    wait "$program"
+    status=$?
+    [ -n "$window" ] || exit 125
+    exit "$status"
+  fi
+  sleep 0.1
+done
+kill -9 "$program" 2>/dev/null
+wait "$program" 2>/dev/null
+exit 124

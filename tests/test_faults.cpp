@@ -1,0 +1,178 @@
+// The real program under faults: each data file missing, empty, cut to half or replaced by random
+// bytes of the same size; "prefs.raw" of every length 0 to 40 with random contents; no sound device.
+// Each case plays one scripted game (tests/play_once.sh: dialog, Play, a throw, Quit) in a copy of the
+// build's runtime directory on a display of its own, several cases at once, and must end with status
+// 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score.
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const kDataFiles[] = {
+    "data/fond.tga",          "data/mouse.tga",        "data/sprites.tga",
+    "data/page1.jpg",         "data/audio/willbe.ogg", "data/audio/bad.wav",
+    "data/audio/bomb.wav",    "data/audio/click.wav",  "data/audio/down.wav",
+    "data/audio/fall.wav",    "data/audio/gameov.wav", "data/audio/good1.wav",
+    "data/audio/good2.wav",   "data/audio/good3.wav",  "data/audio/speeddown.wav",
+    "data/audio/speedup.wav", "data/audio/throw.wav",  "url.ini",
+    "help/help.html",
+};
+
+// The record the game starts from when "prefs.raw" is missing: best score 50, both switches on.
+std::string defaultRecord() {
+    std::string record(16, '\0');
+    const double best = 50;
+    std::memcpy(&record[0], &best, 8);
+    record[8] = record[9] = 1;
+    return record;
+}
+
+// The record a file's bytes load as: its leading bytes over the defaults.
+std::string loadedRecord(const std::string& file) {
+    std::string record = defaultRecord();
+    std::copy_n(file.begin(), std::min<std::size_t>(file.size(), 16), record.begin());
+    return record;
+}
+
+std::string bestScoreRecord(double best) {
+    std::string record = defaultRecord();
+    std::memcpy(&record[0], &best, 8);
+    return record;
+}
+
+double bestOf(const std::string& record) {
+    double best = 0;
+    std::memcpy(&best, record.data(), 8);
+    return best;
+}
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(generator());
+    return bytes;
+}
+
+struct Case {
+    std::string name;
+    std::string prefs; // what "prefs.raw" holds before the run
+    std::function<void(TempDir&)> fault;
+    int seconds;
+    const char* audio;
+};
+
+struct Outcome {
+    int status = -1;
+    std::string prefs;
+};
+
+std::vector<Case> dataFileCases() {
+    std::vector<Case> cases;
+    const std::string prefs = bestScoreRecord(12345);
+    unsigned seed = 1;
+    for (const char* file : kDataFiles) {
+        const std::string name = file;
+        cases.push_back({name + " missing", prefs,
+                         [name](TempDir& dir) { std::remove(dir.file(name).c_str()); }, 7, "dummy"});
+        cases.push_back({name + " empty", prefs, [name](TempDir& dir) { dir.write(name, ""); }, 7, "dummy"});
+        cases.push_back({name + " cut to half", prefs,
+                         [name](TempDir& dir) {
+                             const std::string bytes = dir.read(name);
+                             dir.write(name, bytes.substr(0, bytes.size() / 2));
+                         },
+                         7, "dummy"});
+        cases.push_back(
+            {name + " random", prefs,
+             [name, seed](TempDir& dir) { dir.write(name, randomBytes(dir.read(name).size(), seed)); }, 7,
+             "dummy"});
+        ++seed;
+    }
+    return cases;
+}
+
+std::vector<Case> prefsCases() {
+    std::vector<Case> cases;
+    for (unsigned length = 0; length <= 40; ++length) {
+        cases.push_back({"prefs.raw of " + std::to_string(length) + " random bytes",
+                         randomBytes(length, 1000 + length), nullptr, 3, "dummy"});
+    }
+    cases.push_back({"no sound device", bestScoreRecord(12345), nullptr, 7, "no-such-driver"});
+    return cases;
+}
+
+// Plays the case in a fresh copy of the runtime directory and notes how it ended.
+Outcome play(const Case& c) {
+    Outcome outcome;
+    TempDir dir;
+    const std::string copy = "cp -r '" VUMO_EXECUTABLE "' '" VUMO_RUNTIME_DIR "/data' '" VUMO_RUNTIME_DIR
+                             "/help' '" VUMO_RUNTIME_DIR "/url.ini' '" +
+                             dir.path() + "/'";
+    if (std::system(copy.c_str()) != 0) return outcome;
+    dir.write("prefs.raw", c.prefs);
+    if (c.fault) c.fault(dir);
+    const std::string command = std::string("SDL_AUDIODRIVER=") + c.audio +
+                                " '" RUN_WITH_ACCESSIBILITY "' '" PLAY_ONCE "' '" + dir.path() + "' " +
+                                std::to_string(c.seconds) + " >/dev/null 2>&1";
+    const int result = std::system(command.c_str());
+    outcome.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    outcome.prefs = dir.read("prefs.raw");
+    return outcome;
+}
+
+// Three runs at a time for each core, as most of a run is waiting on frames and the dialog.
+std::vector<Outcome> playAll(const std::vector<Case>& cases) {
+    std::vector<Outcome> outcomes(cases.size());
+    const unsigned workers = std::clamp(3 * std::thread::hardware_concurrency(), 4u, 16u);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < workers; ++i) {
+        threads.emplace_back([&] {
+            for (std::size_t at; (at = next++) < cases.size();) outcomes[at] = play(cases[at]);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    return outcomes;
+}
+
+// Everything kept but the best score, which may only have been beaten by the run's own whole score.
+void expectKept(const Case& c, const Outcome& outcome) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(outcome.status, 0) << "124: did not end in time, 125: no game window";
+    ASSERT_EQ(outcome.prefs.size(), 16u);
+    const std::string before = loadedRecord(c.prefs);
+    EXPECT_EQ(outcome.prefs.substr(8), before.substr(8)) << "switches and reserved bytes";
+    if (outcome.prefs.compare(0, 8, before, 0, 8) != 0) {
+        const double best = bestOf(outcome.prefs);
+        EXPECT_GT(best, bestOf(before));
+        EXPECT_GE(best, 0);
+        EXPECT_EQ(best, static_cast<double>(static_cast<long long>(best)));
+    }
+}
+
+TEST(Faults, EveryDataFileMissingEmptyCutOrRandom) {
+    const std::vector<Case> cases = dataFileCases();
+    const std::vector<Outcome> outcomes = playAll(cases);
+    for (std::size_t i = 0; i < cases.size(); ++i) expectKept(cases[i], outcomes[i]);
+}
+
+TEST(Faults, PreferencesOfEveryLengthAndNoSoundDevice) {
+    const std::vector<Case> cases = prefsCases();
+    const std::vector<Outcome> outcomes = playAll(cases);
+    for (std::size_t i = 0; i < cases.size(); ++i) expectKept(cases[i], outcomes[i]);
+}
+
+} // namespace
