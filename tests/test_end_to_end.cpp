@@ -1,7 +1,9 @@
 // The real program under Xvfb: its dialog answered through the accessibility tree, its window driven
 // by xdotool with the real pointer and read back from the screen. With VUMO_SCREENSHOTS set to a
 // directory, the dialog, the game over and a game in progress are saved there as pictures.
+#include "child_process.h"
 #include "temp_dir.h"
+#include "tests/x11_client.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,55 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-pid_t spawn(const std::vector<std::string>& words, const std::string& errorFile = "") {
-    std::vector<std::string> copy = words;
-    std::vector<char*> argv;
-    for (std::string& word : copy) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!errorFile.empty()) {
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// The exit status, or -1 when the process did not end normally within the time.
-int waitFor(pid_t pid, int seconds = 20) {
-    for (int i = 0; i < seconds * 100; ++i) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
 
 // A 640 x 480 capture of the game window's client area, three bytes a pixel.
 struct Screen {
@@ -103,7 +62,7 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         alarm(90);
-        run("cp '" VUMO_EXECUTABLE "' '" + dir.path() + "/vumo'");
+        commandOutput("cp '" VUMO_EXECUTABLE "' '" + dir.path() + "/vumo'");
         for (const char* name : {"data", "help", "url.ini"}) {
             symlink((std::string(VUMO_RUNTIME_DIR) + "/" + name).c_str(), dir.file(name).c_str());
         }
@@ -115,28 +74,29 @@ protected:
         setenv("CANCEL_LABEL", "Quit", 1);
     }
     void TearDown() override {
-        if (program > 0) waitFor(program, 1);
+        if (program > 0) waitForExit(program, 1);
         setenv("PATH", savedPath.c_str(), 1);
         alarm(0);
     }
 
     void start() {
-        program = spawn({dir.file("vumo")}, dir.file("stderr"));
+        program = spawnProcess({dir.file("vumo")}, dir.file("stderr"));
         ASSERT_GT(program, 0);
     }
     bool answerDialog(const std::string& action) {
-        const pid_t driver = spawn({DIALOG_DRIVER, "Welcome to Vumo!", action});
-        return waitFor(driver) == 0;
+        const pid_t driver = spawnProcess({DIALOG_DRIVER, "Welcome to Vumo!", action});
+        return waitForExit(driver) == 0;
     }
     // The program's visible 640 x 480 window. Searched for by process, not by title: the title is set
     // as UTF-8, which xdotool cannot match.
     void findWindow() {
         const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program);
         for (int attempt = 0; attempt < 100 && window.empty(); ++attempt) {
-            const std::string ids = run(search);
+            const std::string ids = commandOutput(search) + "\n";
             for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
                 const std::string id = ids.substr(at, end - at);
-                if (run("xdotool getwindowgeometry " + id).find("Geometry: 640x480") != std::string::npos) {
+                if (commandOutput("xdotool getwindowgeometry " + id).find("Geometry: 640x480") !=
+                    std::string::npos) {
                     window = id;
                 }
             }
@@ -147,7 +107,7 @@ protected:
 
     Screen capture() {
         const std::string file = dir.file("screen.rgb");
-        run("import -window " + window + " -depth 8 'rgb:" + file + "'");
+        commandOutput("import -window " + window + " -depth 8 'rgb:" + file + "'");
         Screen screen{dir.read("screen.rgb")};
         EXPECT_EQ(screen.rgb.size(), 640u * 480u * 3u);
         if (screen.rgb.size() != 640u * 480u * 3u) screen.rgb.assign(640 * 480 * 3, '\0');
@@ -166,18 +126,19 @@ protected:
     }
     void saveScreenshot(const std::string& window, const char* name) {
         if (const char* where = getenv("VUMO_SCREENSHOTS")) {
-            run("import -window " + window + " '" + std::string(where) + "/" + name + "'");
+            commandOutput("import -window " + window + " '" + std::string(where) + "/" + name + "'");
         }
     }
 
     // The pointer to (x, y) of the window, and a moment for the game to see it in a frame or two.
     void point(int x, int y) {
-        run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+        commandOutput("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                      std::to_string(y));
         usleep(100000);
     }
     void click(int x, int y) {
         point(x, y);
-        run("xdotool mousedown 1 sleep 0.1 mouseup 1");
+        commandOutput("xdotool mousedown 1 sleep 0.1 mouseup 1");
         usleep(100000);
     }
 
@@ -191,7 +152,7 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
     start();
     if (getenv("VUMO_SCREENSHOTS")) {
         const std::string dialog =
-            run("xdotool search --sync --onlyvisible --name '^Welcome to Vumo!$' | head -n 1");
+            commandOutput("xdotool search --sync --onlyvisible --name '^Welcome to Vumo!$' | head -n 1");
         usleep(500000);
         saveScreenshot(dialog.substr(0, dialog.find('\n')), "dialog.png");
     }
@@ -234,7 +195,8 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
     // A throw: grab the ball at its anchor, pull it 14 pixels down, as a hand would, and let go. It
     // flies up 2.72 times the pull from where it was let go, onto the bottom row, in column 4.
     point(171, 323);
-    run("xdotool sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 0 7 sleep 0.1 "
+    commandOutput(
+        "xdotool sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 0 7 sleep 0.1 "
         "mousemove_relative -- 0 7 sleep 0.2 mouseup 1 sleep 0.2"); // the release is read where it happens
     point(300, 470);
     captureUntil([&](const Screen& s) { return s.differs(settled, 384, 321, 440, 343); });
@@ -242,7 +204,7 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
 
     // Quit ends the program cleanly, leaving its preferences beside it.
     click(580, 440);
-    EXPECT_EQ(waitFor(program), 0);
+    EXPECT_EQ(waitForExit(program), 0);
     program = -1;
     struct stat prefs {};
     ASSERT_EQ(stat(dir.file("prefs.raw").c_str(), &prefs), 0);
@@ -252,7 +214,7 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
 TEST_F(EndToEnd, QuitInTheDialogEndsBeforeAnyWindow) {
     start();
     ASSERT_TRUE(answerDialog("press:Quit"));
-    EXPECT_EQ(waitFor(program), 0);
+    EXPECT_EQ(waitForExit(program), 0);
     program = -1;
     EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0);
 }
@@ -262,7 +224,7 @@ TEST_F(EndToEnd, WithoutADisplayItSaysSoAndEnds) {
     unsetenv("DISPLAY");
     start();
     setenv("DISPLAY", display.c_str(), 1);
-    EXPECT_EQ(waitFor(program), 0);
+    EXPECT_EQ(waitForExit(program), 0);
     program = -1;
     EXPECT_NE(dir.read("stderr").find("no display"), std::string::npos) << dir.read("stderr");
     EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0);

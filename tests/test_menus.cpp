@@ -2,6 +2,7 @@
 #include "play_screen.h"
 
 #include "srcs/KInput.h"
+#include "tests/x11_client.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,21 +13,12 @@
 
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
 class Menus : public PlayScreen {
 public:
     static void SetUpTestSuite() {
         PlayScreen::SetUpTestSuite();
-        windowId = std::atol(run("xdotool search --sync --name '^Vumo! screen test$' | head -n 1").c_str());
+        windowId = std::atol(
+            commandOutput("xdotool search --sync --name '^Vumo! screen test$' | head -n 1").c_str());
     }
 
 protected:
@@ -54,15 +46,15 @@ protected:
 
     // Moves the pointer to (x, y) of the window's client area, and waits until the game can see it.
     static void point(int x, int y) {
-        run("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) + " " +
-            std::to_string(y));
+        commandOutput("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) +
+                      " " + std::to_string(y));
         for (int i = 0; i < 200 && (KInput::getMouseX() != x || KInput::getMouseY() != y); ++i) usleep(1000);
     }
     static void press() { button("mousedown"); }
     static void release() { button("mouseup"); }
     static void button(const char* action) {
         const bool down = std::string(action) == "mousedown";
-        run(std::string("xdotool ") + action + " 1");
+        commandOutput(std::string("xdotool ") + action + " 1");
         for (int i = 0; i < 200 && KInput::getLeftButtonState() != down; ++i) usleep(1000);
     }
 

@@ -2,6 +2,7 @@
 // process while the dialog runs modally here.
 #include "game/game.h"
 
+#include "child_process.h"
 #include "temp_dir.h"
 #include "tests/x11_client.h"
 
@@ -9,36 +10,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 const char kCaption[] = "Welcome to Vumo!";
-
-// Starts the driver with its actions; the dialog must then be run by the caller.
-pid_t startDriver(const std::vector<std::string>& actions) {
-    std::vector<std::string> words = {DIALOG_DRIVER, kCaption};
-    words.insert(words.end(), actions.begin(), actions.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
-}
-
-bool driverSucceeded(pid_t pid) {
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class WelcomeDialog : public ::testing::Test {
 protected:
@@ -62,10 +42,12 @@ protected:
 
     // Runs the dialog while the driver performs `actions`; returns ShowWelcomeDialog's answer.
     bool answer(const std::vector<std::string>& actions) {
-        const pid_t driver = startDriver(actions);
-        EXPECT_GT(driver, 0);
+        std::vector<std::string> driver = {DIALOG_DRIVER, kCaption};
+        driver.insert(driver.end(), actions.begin(), actions.end());
+        const pid_t pid = spawnProcess(driver);
+        EXPECT_GT(pid, 0);
         const bool result = ShowWelcomeDialog();
-        EXPECT_TRUE(driverSucceeded(driver));
+        EXPECT_EQ(waitForExit(pid), 0);
         return result;
     }
 
