@@ -47,9 +47,15 @@ bool bitmapSize(const uint8_t* bytes, std::size_t size, uint32_t& width, uint32_
 
 bool pcxSize(const uint8_t* bytes, std::size_t size, uint32_t& width, uint32_t& height) {
     if (size < 12) return false;
-    // Inclusive bounds; a maximum below its minimum is the decoder's to refuse.
-    width = le16(bytes + 8) >= le16(bytes + 4) ? le16(bytes + 8) - le16(bytes + 4) + 1 : 0;
-    height = le16(bytes + 10) >= le16(bytes + 6) ? le16(bytes + 10) - le16(bytes + 6) + 1 : 0;
+    // Inclusive bounds in signed 16 bits, as the decoder reads them: a minimum of 0x9000 is -28672,
+    // so it widens the picture. A maximum below its minimum is the decoder's to refuse.
+    auto extent = [bytes](int low, int high) {
+        const int first = static_cast<int16_t>(le16(bytes + low));
+        const int last = static_cast<int16_t>(le16(bytes + high));
+        return last >= first ? static_cast<uint32_t>(last - first + 1) : 0u;
+    };
+    width = extent(4, 8);
+    height = extent(6, 10);
     return true;
 }
 

@@ -136,6 +136,17 @@ TEST_F(PictureDecode, HeaderClaimingGigabytesIsRefusedBeforeDecoding) {
         expectEmpty();
         EXPECT_FALSE(decode(resized(sample, 1u << 26, 1), sample.format)) << "a long thin picture counts too";
     }
+    // PCX bounds are signed: a minimum of 0x9000 (-28672) to a maximum of 20993 is 49666 columns.
+    std::string widePcx = genuineFiles()[3].bytes;
+    put16le(widePcx, 4, 0x9000);
+    put16le(widePcx, 8, 20993);
+    put16le(widePcx, 10, 16642);
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(platform::claimedPictureSize(reinterpret_cast<const uint8_t*>(widePcx.data()), widePcx.size(),
+                                             PictureFormat::pcx, width, height));
+    EXPECT_EQ(width, 49666u);
+    EXPECT_FALSE(decode(widePcx, PictureFormat::pcx));
+    expectEmpty();
     // A TIFF directory that states the width again: the decoder keeps the first.
     std::string repeated = resized(genuineFiles()[4], 60000, 60000);
     put16le(repeated, 34, 256);
