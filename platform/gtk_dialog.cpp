@@ -20,6 +20,7 @@ public:
     GtkWidget* window = nullptr;
     GtkWidget* captionBar = nullptr;
     GtkWidget* area = nullptr;
+    GtkCssProvider* style = nullptr; // the template's font, for this dialog's time on screen
     GMainLoop* loop = nullptr;
     DialogProcedure procedure = nullptr;
     int baseUnitX = 1;
@@ -41,7 +42,7 @@ bool gtkStarted() {
     return started;
 }
 
-// Rounded a * b / c, as dialog-unit conversion has always been done.
+// a * b / c rounded to the nearest whole number, halves away from zero.
 int mulDiv(int a, int b, int c) {
     const long long product = static_cast<long long>(a) * b;
     return static_cast<int>((product >= 0 ? product + c / 2 : product - c / 2) / c);
@@ -67,17 +68,16 @@ void measureBaseUnits(Dialog* dialog, const DialogTemplate& dialogTemplate) {
     dialog->baseUnitY = height > 0 ? height : 1;
 }
 
-void applyFont(const DialogTemplate& dialogTemplate) {
+void applyFont(Dialog* dialog, const DialogTemplate& dialogTemplate) {
     char css[256];
     std::snprintf(css, sizeof css,
                   "* { font-family: \"%s\"; font-size: %dpt; }"
                   "button { padding: 0 4px; min-height: 0; min-width: 0; }",
                   dialogTemplate.fontName, dialogTemplate.fontPoints);
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+    dialog->style = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(dialog->style, css, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(dialog->style),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
 }
 
 // The named resource, decoded by its own format; an empty picture when it is missing or garbled.
@@ -165,7 +165,7 @@ void buildWindow(Dialog* dialog, const DialogTemplate& dialogTemplate) {
     gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(dialog->captionBar), FALSE);
     gtk_window_set_titlebar(window, dialog->captionBar);
 
-    applyFont(dialogTemplate);
+    applyFont(dialog, dialogTemplate);
     measureBaseUnits(dialog, dialogTemplate);
 
     dialog->area = gtk_fixed_new();
@@ -224,6 +224,8 @@ int runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedu
         g_main_loop_unref(dialog.loop);
     }
     gtk_widget_destroy(dialog.window);
+    gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(dialog.style));
+    g_object_unref(dialog.style);
     drainEvents();
     return dialog.result;
 }
