@@ -1,4 +1,4 @@
-// The sizes stated in the headers of the six picture formats.
+// The sizes stated in the headers of the six picture formats, and the chunk lengths of a PNG.
 // Stands in for: nothing of the host; a guard in front of SDL_image's decoders, which allocate a
 // surface of the stated size before they find the data short. Depends on: nothing.
 // Limits: only the first picture of a TIFF file is looked at, as the decoder reads only that one.
@@ -160,6 +160,20 @@ bool claimedPictureSize(const uint8_t* bytes, std::size_t size, PictureFormat fo
         return tiffSize(bytes, size, width, height);
     }
     return false;
+}
+
+bool pictureFitsItsFile(const uint8_t* bytes, std::size_t size, PictureFormat format) {
+    if (format != PictureFormat::png) return true;
+    // Each chunk: a 4-byte length, a 4-byte type, the data, a 4-byte checksum; IEND ends the file.
+    std::size_t at = 8;
+    while (size >= 8 && at <= size - 8) {
+        const uint32_t length = be32(bytes + at);
+        if (length > size - at - 8 || size - at - 8 - length < 4) return false;
+        if (bytes[at + 4] == 'I' && bytes[at + 5] == 'E' && bytes[at + 6] == 'N' && bytes[at + 7] == 'D')
+            return true;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
 }
 
 bool plausiblePictureSize(uint32_t width, uint32_t height) {

@@ -1,5 +1,5 @@
-// The size a picture file's header claims, read before the file is decoded, so that a garbled header
-// cannot make a decoder ask for gigabytes. Depends on: nothing.
+// What a picture file's header claims, read before the file is decoded, so that a garbled header
+// cannot make a decoder ask for gigabytes or read far past the end. Depends on: nothing.
 #pragma once
 
 #include "platform/picture.h"
@@ -14,6 +14,11 @@ namespace platform {
 // without sign.
 bool claimedPictureSize(const uint8_t* bytes, std::size_t size, PictureFormat format, uint32_t& width,
                         uint32_t& height);
+
+// False when the file's own structure says it is cut short: a PNG chunk running past the end of the
+// file. SDL_image's PNG reader ignores short reads, so libpng would skip through the gigabytes such a
+// chunk states, seconds of work for a file of a hundred bytes. Other formats are taken as they are.
+bool pictureFitsItsFile(const uint8_t* bytes, std::size_t size, PictureFormat format);
 
 // Whether a picture of the claimed size is one this engine would hold: at most 2^25 pixels (128 MB as
 // RGBA), far beyond any texture the game draws.

@@ -162,15 +162,30 @@ TEST_F(PictureDecode, TargaOfNoColumnsIsEmpty) {
     expectEmpty();
 }
 
-// The PNG reader ignores short reads; past the end libpng saw the last chunk header again and again.
-TEST_F(PictureDecode, PngCutInsideAChunkEnds) {
+// The PNG reader ignores short reads; at the end of a file without IEND libpng saw its last chunk
+// header again and again, for ever.
+TEST_F(PictureDecode, PngEndingWithoutItsLastChunkEnds) {
     std::string bytes = pngFile(gradient(), false);
     const std::size_t data = bytes.find("IDAT");
     ASSERT_NE(data, std::string::npos);
     std::string cut = bytes.substr(0, data - 4);
-    cut += std::string("\0\0\0\6tRNS\1\2", 10);
+    cut += std::string("\0\0\0\6tRNS\1\2\3\4\5\6\7\7\7\7", 18);
     EXPECT_FALSE(decode(cut, PictureFormat::png));
     expectEmpty();
+}
+
+// An unknown ancillary chunk stating 2 GB: libpng skipped through all of it, some seconds per file.
+TEST_F(PictureDecode, PngChunkLongerThanTheFileIsRefused) {
+    std::string bytes = pngFile(gradient(), false);
+    const std::string whole = bytes;
+    bytes.insert(8, std::string("\x7a\x7a\x7a\x7azzzz", 8) + std::string(76, 'z'));
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    EXPECT_FALSE(platform::pictureFitsItsFile(data, bytes.size(), PictureFormat::png));
+    EXPECT_FALSE(decode(bytes, PictureFormat::png));
+    expectEmpty();
+    const auto* genuine = reinterpret_cast<const uint8_t*>(whole.data());
+    EXPECT_TRUE(platform::pictureFitsItsFile(genuine, whole.size(), PictureFormat::png));
+    EXPECT_FALSE(platform::pictureFitsItsFile(genuine, whole.size() - 1, PictureFormat::png));
 }
 
 TEST_F(PictureDecode, MissingEmptyAndTruncatedFilesAreEmpty) {
