@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs every figure of the design's table that has a benchmark, several runs each, and writes
+# docs/PERFORMANCE.md: the machine, the date, the median of each figure beside its target, and by how
+# much a figure misses. The notes under "## Notes" in that file are kept from one run to the next.
+#   tools/bench.sh [runs]          (default 5; VUMO_BENCH_SOAK_SECONDS for the loaded stream, default 60)
+# Run it on an otherwise idle machine: every figure is a time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-5}
+soak=${VUMO_BENCH_SOAK_SECONDS:-60}
+"$root/tools/setup.sh"
+
+build=${VUMO_BUILD_DIR:-$root/build-bench}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export SDL_AUDIODRIVER=dummy
+json() { echo "--benchmark_format=json --benchmark_out_format=json --benchmark_out=$out/$1.json"; }
+
+echo "== sound: effect latency, refill, mix (5 repetitions each)"
+# shellcheck disable=SC2046
+"$build/bench/bench_sound" --benchmark_filter='EffectLatency|RefillOneHalf|MixOnePeriod' $(json sound) >/dev/null
+echo "== sound: the music stream with every core busy, $soak s"
+# shellcheck disable=SC2046
+VUMO_SOAK_SECONDS=$soak "$build/bench/bench_sound" --benchmark_filter=StreamGapsUnderLoad $(json gaps) >/dev/null
+echo "== frame pacing, $runs runs of 2,000 frames each way"
+# shellcheck disable=SC2046
+"$root/tests/run_with_display.sh" "$build/bench/bench_pacing" --benchmark_repetitions="$runs" $(json pacing) \
+  >/dev/null
+echo "== frame pacing with the rasteriser single-threaded, $runs runs"
+# shellcheck disable=SC2046
+LP_NUM_THREADS=0 "$root/tests/run_with_display.sh" "$build/bench/bench_pacing" --benchmark_filter=SleepsThenSpins \
+  --benchmark_repetitions="$runs" $(json pacing_single) >/dev/null
+echo "== drawing one game frame, single-threaded and default rasteriser"
+# shellcheck disable=SC2046
+LP_NUM_THREADS=0 "$root/tests/run_with_display.sh" "$build/bench/bench_drawing" \
+  --benchmark_repetitions="$runs" $(json drawing_single) >/dev/null
+# shellcheck disable=SC2046
+"$root/tests/run_with_display.sh" "$build/bench/bench_drawing" --benchmark_repetitions="$runs" \
+  $(json drawing_default) >/dev/null
+echo "== start-up, $((2 * runs)) runs"
+"$root/tests/run_with_accessibility.sh" "$build/bench/bench_startup" $((2 * runs)) 2>/dev/null | tee "$out/startup.txt"
+echo "== resident memory while playing, $runs runs"
+"$root/tests/run_with_accessibility.sh" "$root/tools/resident_memory.sh" "$build" "$runs" 2>/dev/null |
+  tee "$out/memory.txt"
+
+python3 "$root/tools/performance_table.py" "$out" "$root/docs/PERFORMANCE.md" "$soak"
+echo "wrote docs/PERFORMANCE.md"

@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Writes docs/PERFORMANCE.md from the outputs of tools/bench.sh.
+
+Usage: performance_table.py OUTPUT_DIR PERFORMANCE_MD SOAK_SECONDS
+Each figure is the median over the runs; the text under "## Notes" in the old file is kept.
+"""
+import datetime
+import json
+import os
+import platform
+import re
+import statistics
+import subprocess
+import sys
+
+out, target_file, soak = sys.argv[1], sys.argv[2], int(sys.argv[3])
+
+
+def runs(name, benchmark, field):
+    """The value of `field` (a counter, or real_time / cpu_time) in every repetition of `benchmark`."""
+    with open(os.path.join(out, name + ".json")) as f:
+        report = json.load(f)
+    return [b[field] for b in report["benchmarks"]
+            if b.get("run_type") == "iteration" and b["run_name"].startswith(benchmark)]
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def first_number(name, pattern):
+    with open(os.path.join(out, name)) as f:
+        found = re.search(pattern, f.read())
+    return float(found.group(1)) if found else float("nan")
+
+
+rows = []
+
+
+def row(figure, value, unit, target, limit=None, lower_is_better=True):
+    """One line of the table; with a limit, whether the figure meets it and by how much it misses."""
+    shown = f"{value:.2f} {unit}"
+    if limit is None:
+        verdict = "reported"
+    elif value != value:
+        verdict = "not measured"
+    else:
+        miss = value - limit if lower_is_better else limit - value
+        verdict = "meets" if miss <= 0 else f"misses by {miss:.2f} {unit}"
+    rows.append(f"| {figure} | {shown} | {target} | {verdict} |")
+
+
+# Frame pacing, sleeping then spinning, and the pure busy-wait build on the same run.
+paced, spinning = "BM_PacingSleepsThenSpins", "BM_PacingSpinsTheWholeWait"
+row("frame period, shortest of 2,000 frames", median(runs("pacing", paced, "min_ms")), "ms",
+    "never below 14.0 ms", 14.0, lower_is_better=False)
+period = median(runs("pacing", paced, "median_ms"))
+row("frame period, median", period, "ms", "within 0.3 ms of 14 ms", 14.3)
+row("frame period, 99th percentile", median(runs("pacing", paced, "p99_ms")), "ms",
+    "within 1 ms of 14 ms", 15.0)
+sleeping_cpu = median(runs("pacing", paced, "cpu_ms_per_frame"))
+spinning_cpu = median(runs("pacing", spinning, "cpu_ms_per_frame"))
+row("CPU per paced frame", sleeping_cpu, "ms", "reported", None)
+row("CPU per frame, busy-wait build", spinning_cpu, "ms", "reported", None)
+row("CPU per paced frame against the busy-wait", 100 * sleeping_cpu / spinning_cpu, "%", "20% or less", 20.0)
+single_cpu = median(runs("pacing_single", paced, "cpu_ms_per_frame"))
+row("CPU per paced frame, LP_NUM_THREADS=0, against the busy-wait", 100 * single_cpu / spinning_cpu, "%",
+    "20% or less", 20.0)
+
+# One game frame's drawing on Mesa's software renderer (process CPU time).
+row("drawing one game frame, LP_NUM_THREADS=0", median(runs("drawing_single", "BM_DrawGameFrame", "cpu_time")),
+    "ms CPU", "reported", None)
+row("drawing one game frame, default threads", median(runs("drawing_default", "BM_DrawGameFrame", "cpu_time")),
+    "ms CPU", "reported", None)
+
+row("start-up to first frame, dialog answered at once",
+    first_number("startup.txt", r"median ([0-9.]+) ms"), "ms", "300 ms or less", 300.0)
+
+period_ms = 512 / 44100 * 1000
+row("effect latency, playSample to first sample out", median(runs("sound", "BM_EffectLatency", "median_ms")),
+    "ms", f"one period ({period_ms:.2f} ms) + 2 ms", period_ms + 2)
+row("effect latency, worst of 100", median(runs("sound", "BM_EffectLatency", "worst_ms")), "ms", "reported", None)
+row("music refill of one half (4096 frames)", median(runs("sound", "BM_RefillOneHalf", "real_time")), "ms",
+    "2 ms or less", 2.0)
+other_gaps = median(runs("gaps", "BM_StreamGapsUnderLoad", "other_gaps"))
+row(f"music gaps besides end of data, {soak} s with all cores busy", other_gaps, "gaps", "zero", 0.0)
+row("mixing one period, 13 voices", median(runs("sound", "BM_MixOnePeriodThirteenVoices", "real_time")), "µs",
+    "reported", None)
+row("resident memory while playing", first_number("memory.txt", r"median ([0-9.]+) MB"), "MB", "reported", None)
+
+
+def machine():
+    cpu = "unknown processor"
+    try:
+        with open("/proc/cpuinfo") as f:
+            found = re.search(r"model name\s*:\s*(.*)", f.read())
+            cpu = found.group(1) if found else cpu
+    except OSError:
+        pass
+    renderer = subprocess.run(["sh", "-c", "dpkg-query -W -f='${Version}' libgl1-mesa-dri 2>/dev/null"],
+                              capture_output=True, text=True).stdout or "unknown"
+    return f"{cpu}, {os.cpu_count()} logical cores, Linux {platform.release()}, Mesa {renderer} (llvmpipe under Xvfb)"
+
+
+notes = "\n## Notes\n\nWhy a figure misses its target, and what the figures leave out.\n"
+if os.path.exists(target_file):
+    with open(target_file) as f:
+        old = f.read()
+    if "\n## Notes\n" in old:
+        notes = old[old.index("\n## Notes\n"):]
+
+with open(target_file, "w") as f:
+    f.write("# Performance\n\n")
+    f.write("Written by `tools/bench.sh`: each figure is the median of several runs of the benchmarks in "
+            "`bench/` (a Release build), beside its target.\n\n")
+    f.write(f"- Machine: {machine()}\n")
+    f.write(f"- Date: {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC\n\n")
+    f.write("| figure | median | target | verdict |\n|---|---|---|---|\n")
+    f.write("\n".join(rows) + "\n")
+    f.write(notes)
