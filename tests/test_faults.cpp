@@ -3,6 +3,7 @@
 // Each case plays one scripted game (tests/play_once.sh: dialog, Play, a throw, Quit) in a copy of the
 // build's runtime directory on a display of its own, several cases at once, and must end with status
 // 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score.
+#include "child_process.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -118,17 +116,15 @@ std::vector<Case> prefsCases() {
 Outcome play(const Case& c) {
     Outcome outcome;
     TempDir dir;
-    const std::string copy = "cp -r '" VUMO_EXECUTABLE "' '" VUMO_RUNTIME_DIR "/data' '" VUMO_RUNTIME_DIR
-                             "/help' '" VUMO_RUNTIME_DIR "/url.ini' '" +
-                             dir.path() + "/'";
-    if (std::system(copy.c_str()) != 0) return outcome;
+    const pid_t copy = spawnProcess({"cp", "-r", VUMO_EXECUTABLE, VUMO_RUNTIME_DIR "/data",
+                                     VUMO_RUNTIME_DIR "/help", VUMO_RUNTIME_DIR "/url.ini", dir.path()});
+    if (waitForExit(copy) != 0) return outcome;
     dir.write("prefs.raw", c.prefs);
     if (c.fault) c.fault(dir);
-    const std::string command = std::string("SDL_AUDIODRIVER=") + c.audio +
-                                " '" RUN_WITH_ACCESSIBILITY "' '" PLAY_ONCE "' '" + dir.path() + "' " +
-                                std::to_string(c.seconds) + " >/dev/null 2>&1";
-    const int result = std::system(command.c_str());
-    outcome.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    const pid_t game = spawnProcess({"env", std::string("SDL_AUDIODRIVER=") + c.audio, RUN_WITH_ACCESSIBILITY,
+                                     PLAY_ONCE, dir.path(), std::to_string(c.seconds)},
+                                    dir.file("log"));
+    outcome.status = waitForExit(game, 120);
     outcome.prefs = dir.read("prefs.raw");
     return outcome;
 }
