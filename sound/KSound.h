@@ -96,6 +96,9 @@ private:
     static long flipLong(long value);
     void restoreSample();
     void clearSoundBuffer(long size);
+    // Locks one half of the stream buffer and fills it with silence; a buffer that cannot be locked
+    // is restored and the refill skipped. Hold _refillLock.
+    bool lockSilentHalf(unsigned long part, void** region, uint32_t* regionBytes);
     void freeAllocatedData();
 
     bool loadOggSample(const char* path);

@@ -91,12 +91,7 @@ void KSound::fillModBuffer(unsigned long part) {
     std::lock_guard<std::mutex> hold(_refillLock);
     void* region = nullptr;
     uint32_t regionBytes = 0;
-    if (!_directSoundBuffer->lock(static_cast<uint32_t>(part * kHalfBytes), kHalfBytes, false, &region,
-                                  &regionBytes)) {
-        _directSoundBuffer->restore();
-        return;
-    }
-    std::memset(region, 0, regionBytes);
+    if (!lockSilentHalf(part, &region, &regionBytes)) return;
     if (!_oggCompleted) {
         const float step = 65536.0f / gFREQUENCY;
         duh_render(_moduleStorage._moduleRenderer, 16, 0, 1.0f, step, kHalfFrames, region);

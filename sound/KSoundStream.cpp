@@ -136,19 +136,24 @@ void KSound::stopStream() {
     if (_oggFile) ov_time_seek(&_vorbisFile, 0.0);
 }
 
+bool KSound::lockSilentHalf(unsigned long part, void** region, uint32_t* regionBytes) {
+    if (!_directSoundBuffer->lock(static_cast<uint32_t>(part * kHalfBytes), kHalfBytes, false, region,
+                                  regionBytes)) {
+        _directSoundBuffer->restore();
+        return false;
+    }
+    std::memset(*region, 0, *regionBytes);
+    return true;
+}
+
 void KSound::fillOggBuffer(unsigned long part) {
     if (!_directSoundBuffer) return;
     {
         std::lock_guard<std::mutex> hold(_refillLock);
         void* region = nullptr;
         uint32_t regionBytes = 0;
-        if (!_directSoundBuffer->lock(static_cast<uint32_t>(part * kHalfBytes), kHalfBytes, false, &region,
-                                      &regionBytes)) {
-            _directSoundBuffer->restore();
-            return;
-        }
+        if (!lockSilentHalf(part, &region, &regionBytes)) return;
         unsigned char* half = static_cast<unsigned char*>(region);
-        std::memset(half, 0, regionBytes);
         long result = 0;
         if (!_oggCompleted) {
             uint32_t filled = 0;
