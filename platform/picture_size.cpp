@@ -82,7 +82,8 @@ bool jpegSize(const uint8_t* bytes, std::size_t size, uint32_t& width, uint32_t&
             ++at;
             continue;
         }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+        // A stuffed zero (FF 00) is no marker: the decoder skips the pair and looks for the next one.
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             at += 2;
             continue;
         }

@@ -147,6 +147,14 @@ TEST_F(PictureDecode, HeaderClaimingGigabytesIsRefusedBeforeDecoding) {
     EXPECT_EQ(width, 49666u);
     EXPECT_FALSE(decode(widePcx, PictureFormat::pcx));
     expectEmpty();
+    // A stuffed zero where a JPEG segment would start: the decoder skips it and finds the frame.
+    std::string stuffed = resized(genuineFiles()[5], 60000, 60000);
+    stuffed.insert(2, std::string("\xFF\x00\xE0\x10", 4));
+    ASSERT_TRUE(platform::claimedPictureSize(reinterpret_cast<const uint8_t*>(stuffed.data()), stuffed.size(),
+                                             PictureFormat::jpeg, width, height));
+    EXPECT_EQ(width, 60000u);
+    EXPECT_FALSE(decode(stuffed, PictureFormat::jpeg));
+    expectEmpty();
     // A TIFF directory that states the width again: the decoder keeps the first.
     std::string repeated = resized(genuineFiles()[4], 60000, 60000);
     put16le(repeated, 34, 256);

@@ -3,6 +3,7 @@
 # each for the given number of seconds (default 60) over a copy of its seed corpus.
 #   tools/fuzz.sh [seconds] [target...]   only the named targets (e.g. fuzz_picture_tga) when given
 # VUMO_FUZZ_JOBS runs that many targets at once (default 1, as CI does); the long runs use one per core.
+# VUMO_FUZZ_SEED fixes libFuzzer's seed so that a run can be repeated (default: a new seed each run).
 # A crashing input is kept in $build/artifacts/<target>/ and its report printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,8 +37,8 @@ run() {
   artifacts=$build/artifacts/$name
   mkdir -p "$artifacts"
   cp -r "$root/fuzz/corpus/${name#fuzz_}/." "$corpus/" 2>/dev/null || true
-  "$target" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
-    >"$logs/$name.log" 2>&1 || status=$?
+  "$target" -max_total_time="$seconds" -timeout=30 -seed="${VUMO_FUZZ_SEED:-0}" -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$corpus" >"$logs/$name.log" 2>&1 || status=$?
   {
     echo "-- $name for $seconds s"
     grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|DONE|ERROR|SUMMARY' "$logs/$name.log" || true
