@@ -1,152 +1,16 @@
 // The real program under Xvfb: its dialog answered through the accessibility tree, its window driven
 // by xdotool with the real pointer and read back from the screen. With VUMO_SCREENSHOTS set to a
 // directory, the dialog, the game over and a game in progress are saved there as pictures.
-#include "child_process.h"
-#include "temp_dir.h"
-#include "tests/x11_client.h"
+#include "end_to_end.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-
-// A 640 x 480 capture of the game window's client area, three bytes a pixel.
-struct Screen {
-    std::string rgb;
-    const unsigned char* at(int x, int y) const {
-        return reinterpret_cast<const unsigned char*>(rgb.data()) + (y * 640 + x) * 3;
-    }
-    bool sameAs(const Screen& other, int x, int y) const {
-        const unsigned char* a = at(x, y);
-        const unsigned char* b = other.at(x, y);
-        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-    }
-    // True when any pixel of the rectangle [x1, x2) x [y1, y2) differs from `other`.
-    bool differs(const Screen& other, int x1, int y1, int x2, int y2) const {
-        for (int y = y1; y < y2; ++y) {
-            for (int x = x1; x < x2; ++x) {
-                if (!sameAs(other, x, y)) return true;
-            }
-        }
-        return false;
-    }
-};
-
-// A 640 x 480 picture file decoded as the game decodes it.
-Screen picture(const char* path) {
-    Screen screen;
-    SDL_Surface* loaded = IMG_Load(path);
-    SDL_Surface* rgb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-    if (rgb && rgb->w == 640 && rgb->h == 480) {
-        for (int y = 0; y < 480; ++y)
-            screen.rgb.append(static_cast<const char*>(rgb->pixels) + y * rgb->pitch, 640 * 3);
-    } else {
-        screen.rgb.assign(640 * 480 * 3, '\0');
-    }
-    SDL_FreeSurface(rgb);
-    SDL_FreeSurface(loaded);
-    return screen;
-}
-
-// The program copied into a directory of its own, beside links to the build's data, so that the
-// preferences file it writes is its own; addresses go to a recording opener.
-class EndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        alarm(90);
-        commandOutput("cp '" VUMO_EXECUTABLE "' '" + dir.path() + "/vumo'");
-        for (const char* name : {"data", "help", "url.ini"}) {
-            symlink((std::string(VUMO_RUNTIME_DIR) + "/" + name).c_str(), dir.file(name).c_str());
-        }
-        mkdir(dir.file("bin").c_str(), 0755);
-        dir.write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + dir.file("opened") + "'\n");
-        chmod(dir.file("bin/xdg-open").c_str(), 0755);
-        savedPath = getenv("PATH");
-        setenv("PATH", (dir.file("bin") + ":" + savedPath).c_str(), 1);
-        setenv("CANCEL_LABEL", "Quit", 1);
-    }
-    void TearDown() override {
-        if (program > 0) waitForExit(program, 1);
-        setenv("PATH", savedPath.c_str(), 1);
-        alarm(0);
-    }
-
-    void start() {
-        program = spawnProcess({dir.file("vumo")}, dir.file("stderr"));
-        ASSERT_GT(program, 0);
-    }
-    bool answerDialog(const std::string& action) {
-        const pid_t driver = spawnProcess({DIALOG_DRIVER, "Welcome to Vumo!", action});
-        return waitForExit(driver) == 0;
-    }
-    // The program's visible 640 x 480 window. Searched for by process, not by title: the title is set
-    // as UTF-8, which xdotool cannot match.
-    void findWindow() {
-        const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program);
-        for (int attempt = 0; attempt < 100 && window.empty(); ++attempt) {
-            const std::string ids = commandOutput(search) + "\n";
-            for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
-                const std::string id = ids.substr(at, end - at);
-                if (commandOutput("xdotool getwindowgeometry " + id).find("Geometry: 640x480") !=
-                    std::string::npos) {
-                    window = id;
-                }
-            }
-            if (window.empty()) usleep(100000);
-        }
-        ASSERT_FALSE(window.empty());
-    }
-
-    Screen capture() {
-        const std::string file = dir.file("screen.rgb");
-        commandOutput("import -window " + window + " -depth 8 'rgb:" + file + "'");
-        Screen screen{dir.read("screen.rgb")};
-        EXPECT_EQ(screen.rgb.size(), 640u * 480u * 3u);
-        if (screen.rgb.size() != 640u * 480u * 3u) screen.rgb.assign(640 * 480 * 3, '\0');
-        return screen;
-    }
-    // Captures until `seen` holds, for at most `seconds`; the last capture. The frames come at the
-    // machine's pace, which a loaded one slows down.
-    template <typename Condition> Screen captureUntil(Condition seen, int seconds = 15) {
-        Screen screen = capture();
-        for (int i = 0; i < seconds * 10 && !seen(screen); ++i) {
-            usleep(100000);
-            screen = capture();
-        }
-        EXPECT_TRUE(seen(screen));
-        return screen;
-    }
-    void saveScreenshot(const std::string& window, const char* name) {
-        if (const char* where = getenv("VUMO_SCREENSHOTS")) {
-            commandOutput("import -window " + window + " '" + std::string(where) + "/" + name + "'");
-        }
-    }
-
-    // The pointer to (x, y) of the window, and a moment for the game to see it in a frame or two.
-    void point(int x, int y) {
-        commandOutput("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                      std::to_string(y));
-        usleep(100000);
-    }
-    void click(int x, int y) {
-        point(x, y);
-        commandOutput("xdotool mousedown 1 sleep 0.1 mouseup 1");
-        usleep(100000);
-    }
-
-    TempDir dir;
-    pid_t program = -1;
-    std::string window;
-    std::string savedPath;
-};
 
 TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
     start();
