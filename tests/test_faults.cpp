@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +77,7 @@ struct Case {
 struct Outcome {
     int status = -1;
     std::string prefs;
+    std::string printed; // the last of what the program and its harness printed, kept when it failed
 };
 
 std::vector<Case> dataFileCases() {
@@ -112,6 +114,10 @@ std::vector<Case> prefsCases() {
     return cases;
 }
 
+std::string tail(const std::string& text) {
+    return text.substr(text.size() - std::min<std::size_t>(text.size(), 1500));
+}
+
 // Plays the case in a fresh copy of the runtime directory and notes how it ended.
 Outcome play(const Case& c) {
     Outcome outcome;
@@ -126,13 +132,24 @@ Outcome play(const Case& c) {
                                     dir.file("log"));
     outcome.status = waitForExit(game, 120);
     outcome.prefs = dir.read("prefs.raw");
+    if (outcome.status != 0) {
+        outcome.printed = "program: " + tail(dir.read("stderr")) + "\nharness: " + tail(dir.read("log"));
+    }
     return outcome;
+}
+
+// The cores this process may run on, which a pinned run (taskset) makes fewer than the machine's.
+unsigned usableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return std::thread::hardware_concurrency();
+    return static_cast<unsigned>(CPU_COUNT(&cores));
 }
 
 // Three runs at a time for each core, as most of a run is waiting on frames and the dialog.
 std::vector<Outcome> playAll(const std::vector<Case>& cases) {
     std::vector<Outcome> outcomes(cases.size());
-    const unsigned workers = std::clamp(3 * std::thread::hardware_concurrency(), 4u, 16u);
+    const unsigned workers = std::clamp(3 * usableCores(), 4u, 16u);
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < workers; ++i) {
@@ -147,7 +164,7 @@ std::vector<Outcome> playAll(const std::vector<Case>& cases) {
 // Everything kept but the best score, which may only have been beaten by the run's own whole score.
 void expectKept(const Case& c, const Outcome& outcome) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(outcome.status, 0) << "124: did not end in time, 125: no game window";
+    EXPECT_EQ(outcome.status, 0) << "124: did not end in time, 125: no game window\n" << outcome.printed;
     ASSERT_EQ(outcome.prefs.size(), 16u);
     const std::string before = loadedRecord(c.prefs);
     EXPECT_EQ(outcome.prefs.substr(8), before.substr(8)) << "switches and reserved bytes";
