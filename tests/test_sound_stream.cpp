@@ -140,10 +140,13 @@ TEST_F(SoundStream, StopSilencesAtOnceAndPlayStartsAgainFromTheBeginning) {
     ASSERT_TRUE(stream.loadStream(put("two.ogg", encodeOgg(music, 2, kRate)).c_str()));
     stream.setVolume(100);
     stream.playStream(true);
-    sleepMs(800);
     {
-        Capture playing(0.2);
-        EXPECT_NEAR(frequency(playing.left(), 0, kRate / 5), 880, 10);
+        // Counted in played frames, not wall time: a starved device plays less than the clock says.
+        Capture playing(1.2);
+        const std::vector<int16_t> left = playing.left();
+        const std::size_t past = firstSound(left) + kRate * 3 / 5;
+        ASSERT_LT(past + kRate / 5, left.size());
+        EXPECT_NEAR(frequency(left, past, kRate / 5), 880, 10);
     }
     stream.playStream(true);
     {
