@@ -127,9 +127,12 @@ Outcome play(const Case& c) {
     if (waitForExit(copy) != 0) return outcome;
     dir.write("prefs.raw", c.prefs);
     if (c.fault) c.fault(dir);
-    const pid_t game = spawnProcess({"env", std::string("SDL_AUDIODRIVER=") + c.audio, RUN_WITH_ACCESSIBILITY,
-                                     PLAY_ONCE, dir.path(), std::to_string(c.seconds)},
-                                    dir.file("log"));
+    // The rasteriser draws on the game's own thread: a dozen games at once would otherwise start one
+    // rasteriser thread per core each, hundreds in all, which a machine's process limit may refuse.
+    const pid_t game =
+        spawnProcess({"env", std::string("SDL_AUDIODRIVER=") + c.audio, "LP_NUM_THREADS=0",
+                      RUN_WITH_ACCESSIBILITY, PLAY_ONCE, dir.path(), std::to_string(c.seconds)},
+                     dir.file("log"));
     outcome.status = waitForExit(game, 120);
     outcome.prefs = dir.read("prefs.raw");
     if (outcome.status != 0) {
