@@ -55,6 +55,15 @@ inline Screen picture(const char* path) {
     return screen;
 }
 
+// Whether a cube covers every cell of the field's bottom row.
+inline bool bottomRowFull(const Screen& screen, const Screen& background) {
+    for (int c = 0; c < 9; ++c) {
+        const int x = 22 + 33 * c + 10, y = 23 + 31 * 8 + 10;
+        if (!screen.differs(background, x, y, x + 10, y + 10)) return false;
+    }
+    return true;
+}
+
 // The program copied into a directory of its own, beside links to the build's data, so that the
 // preferences file it writes is its own; addresses go to a recording opener.
 class EndToEnd : public ::testing::Test {
@@ -94,8 +103,9 @@ protected:
             const std::string ids = commandOutput(search) + "\n";
             for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
                 const std::string id = ids.substr(at, end - at);
-                if (commandOutput("xdotool getwindowgeometry " + id).find("Geometry: 640x480") !=
-                    std::string::npos) {
+                if (!id.empty() &&
+                    commandOutput("xdotool getwindowgeometry " + id).find("Geometry: 640x480") !=
+                        std::string::npos) {
                     window = id;
                 }
             }
@@ -139,6 +149,15 @@ protected:
         point(x, y);
         commandOutput("xdotool mousedown 1 sleep 0.1 mouseup 1");
         usleep(100000);
+    }
+    // A throw: grab the ball at its anchor, pull it 14 pixels down, as a hand would, and let go. It
+    // flies up 2.72 times the pull from where it was let go, onto the bottom row, in column 4.
+    void throwBall() {
+        point(171, 323);
+        // The release is read where it happens.
+        commandOutput("xdotool sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 0 7 sleep 0.1 "
+                      "mousemove_relative -- 0 7 sleep 0.2 mouseup 1 sleep 0.2");
+        point(300, 470);
     }
 
     TempDir dir;

@@ -45,25 +45,12 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
     // Play fills the entry row at once, nine cubes that fall together to the bottom of the field.
     click(420, 440);
     point(300, 470);
-    const auto bottomRowFull = [&](const Screen& s) {
-        for (int c = 0; c < 9; ++c) {
-            const int x = 22 + 33 * c + 10, y = 23 + 31 * 8 + 10;
-            if (!s.differs(background, x, y, x + 10, y + 10)) return false;
-        }
-        return true;
-    };
-    captureUntil(bottomRowFull);
+    captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
     usleep(300000); // the ball comes back once the field has settled
     const Screen settled = capture();
     EXPECT_FALSE(settled.differs(over, 384, 321, 440, 343)); // the score still reads 0
 
-    // A throw: grab the ball at its anchor, pull it 14 pixels down, as a hand would, and let go. It
-    // flies up 2.72 times the pull from where it was let go, onto the bottom row, in column 4.
-    point(171, 323);
-    commandOutput(
-        "xdotool sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 0 7 sleep 0.1 "
-        "mousemove_relative -- 0 7 sleep 0.2 mouseup 1 sleep 0.2"); // the release is read where it happens
-    point(300, 470);
+    throwBall();
     captureUntil([&](const Screen& s) { return s.differs(settled, 384, 321, 440, 343); });
     saveScreenshot(window, "game.png");
 

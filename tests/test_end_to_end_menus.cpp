@@ -1,0 +1,208 @@
+// The real program's menus and window, driven from outside: the sound switches on the screen, in the
+// sound output and in the preferences file; the help page and the home page handed to the desktop's
+// opener; the window's close box; the game held while another window has the focus.
+#include "end_to_end.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char kHomePage[] = "https://vumo.example/";
+
+// A switch that is off has a one-pixel line across its label.
+struct StrikeLine {
+    int y, x1, x2;
+};
+const StrikeLine kMusicStrike{330, 577, 613};
+const StrikeLine kEffectsStrike{350, 571, 615};
+
+bool lit(const Screen& s, int y, int x1, int x2) {
+    for (int x = x1; x < x2; ++x) {
+        const unsigned char* p = s.at(x, y);
+        if (p[0] != 255 || p[1] != 204 || p[2] != 102) return false;
+    }
+    return true;
+}
+bool struck(const Screen& s, const StrikeLine& line) {
+    return lit(s, line.y, line.x1, line.x2) && !lit(s, line.y - 1, line.x1, line.x2) &&
+           !lit(s, line.y + 1, line.x1, line.x2);
+}
+
+class Menus : public EndToEnd {
+protected:
+    // The program started, its dialog answered with Ok, its first frame on the screen and the pointer
+    // away from every button. With `diskSound` the mixed output goes to the file "sound.raw".
+    void startPlaying(bool diskSound = false) {
+        const char* suiteDriver = getenv("SDL_AUDIODRIVER");
+        const std::string driver = suiteDriver ? suiteDriver : "";
+        if (diskSound) {
+            setenv("SDL_AUDIODRIVER", "disk", 1);
+            setenv("SDL_DISKAUDIOFILE", dir.file("sound.raw").c_str(), 1);
+        }
+        start();
+        if (suiteDriver) {
+            setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+        unsetenv("SDL_DISKAUDIOFILE");
+        ASSERT_TRUE(answerDialog("press:Ok"));
+        findWindow();
+        point(300, 470);
+        const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
+        captureUntil([&](const Screen& s) { return s.sameAs(background, 37, 286); }); // an empty cell
+    }
+    // A click, and the pointer away again, so that it hides no label.
+    void clickAndLeave(int x, int y) {
+        click(x, y);
+        point(300, 470);
+    }
+    void quit() {
+        click(580, 440);
+        EXPECT_EQ(waitForExit(program), 0);
+        program = -1;
+    }
+
+    // What the opener was handed, once it holds `lines` lines and a moment has passed for any more.
+    std::string openedLines(int lines) {
+        const auto count = [&] {
+            const std::string text = dir.read("opened");
+            return std::count(text.begin(), text.end(), '\n');
+        };
+        for (int i = 0; i < 100 && count() < lines; ++i) usleep(100000);
+        usleep(500000);
+        return dir.read("opened");
+    }
+
+    // The sound output written so far, in bytes, and its loudest sample from byte `from` on.
+    std::size_t soundBytes() { return dir.read("sound.raw").size(); }
+    int loudestFrom(std::size_t from) {
+        const std::string bytes = dir.read("sound.raw");
+        int loudest = 0;
+        for (std::size_t at = from & ~std::size_t{3}; at + 2 <= bytes.size(); at += 2) {
+            int16_t sample;
+            std::memcpy(&sample, bytes.data() + at, 2);
+            loudest = std::max(loudest, std::abs(int{sample}));
+        }
+        return loudest;
+    }
+    // Waits until the output is written up to now, then some: the disk driver writes a period
+    // at a time, behind the mixer.
+    std::size_t soundWrittenSoFar() {
+        usleep(300000);
+        return soundBytes();
+    }
+};
+
+TEST_F(Menus, TheSoundSwitchesStrikeTheirLabelsSilenceTheEffectsAndAreSaved) {
+    startPlaying(true);
+    const Screen first = capture();
+    EXPECT_FALSE(struck(first, kMusicStrike));
+    EXPECT_FALSE(struck(first, kEffectsStrike));
+
+    // Both off: the music goes quiet with its switch, and nothing the game does is heard.
+    clickAndLeave(590, 327);
+    captureUntil([](const Screen& s) { return struck(s, kMusicStrike); });
+    clickAndLeave(590, 347);
+    captureUntil([](const Screen& s) { return struck(s, kEffectsStrike) && struck(s, kMusicStrike); });
+    const std::size_t silentFrom = soundWrittenSoFar();
+    clickAndLeave(420, 440); // Play: a click, then a row of cubes that falls
+    const Screen ready = captureUntil([&](const Screen& s) { return s.differs(first, 100, 140, 227, 171); });
+    throwBall();
+    captureUntil([&](const Screen& s) { return s.differs(ready, 384, 321, 440, 343); }); // it scored
+    ASSERT_GT(soundWrittenSoFar(), silentFrom);
+    EXPECT_EQ(loudestFrom(silentFrom), 0);
+
+    // Effects on again: the line goes, and the next throw is heard.
+    clickAndLeave(590, 347);
+    captureUntil([](const Screen& s) { return !struck(s, kEffectsStrike) && struck(s, kMusicStrike); });
+    // The ball back at rest at its anchor, as it was before the first throw.
+    captureUntil([&](const Screen& s) { return !s.differs(ready, 157, 310, 184, 336); });
+    const std::size_t heardFrom = soundWrittenSoFar();
+    throwBall();
+    for (int i = 0; i < 100 && loudestFrom(heardFrom) < 1000; ++i) usleep(100000);
+    EXPECT_GE(loudestFrom(heardFrom), 1000);
+
+    // The music switch back on and off again, its line with it.
+    clickAndLeave(590, 327);
+    captureUntil([](const Screen& s) { return !struck(s, kMusicStrike); });
+    clickAndLeave(590, 327);
+    captureUntil([](const Screen& s) { return struck(s, kMusicStrike); });
+
+    quit();
+    const std::string prefs = dir.read("prefs.raw");
+    ASSERT_EQ(prefs.size(), 16u);
+    EXPECT_EQ(prefs[8], 0) << "music";
+    EXPECT_EQ(prefs[9], 1) << "effects";
+}
+
+TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgram) {
+    startPlaying();
+    clickAndLeave(600, 367);
+    EXPECT_EQ(openedLines(1), dir.path() + "/help/help.html\n");
+    quit();
+}
+
+TEST_F(Menus, TheLinkAreaOpensTheHomePageOncePerPressHoweverLongItIsHeld) {
+    startPlaying();
+    point(576, 135);
+    commandOutput("xdotool mousedown 1 sleep 1 mouseup 1"); // a second of frames
+    const std::string once = std::string(kHomePage) + "\n";
+    EXPECT_EQ(openedLines(1), once);
+    commandOutput("xdotool mousedown 1 sleep 0.2 mouseup 1");
+    EXPECT_EQ(openedLines(2), once + once);
+    point(300, 470);
+    quit();
+}
+
+TEST_F(Menus, TheCloseBoxEndsTheProgramAndSavesThePreferences) {
+    startPlaying();
+    clickAndLeave(590, 327);
+    captureUntil([](const Screen& s) { return struck(s, kMusicStrike); });
+    X11Client desktop;
+    desktop.askToClose(std::stoul(window));
+    EXPECT_EQ(waitForExit(program), 0);
+    program = -1;
+    const std::string prefs = dir.read("prefs.raw");
+    ASSERT_EQ(prefs.size(), 16u);
+    EXPECT_EQ(prefs[8], 0) << "music";
+    EXPECT_EQ(prefs[9], 1) << "effects";
+}
+
+TEST_F(Menus, AnotherWindowWithTheFocusHoldsTheGame) {
+    startPlaying();
+    X11Client desktop;
+    const unsigned long other = desktop.makeWindow();
+    ASSERT_NE(other, 0u);
+
+    // Play, and the focus elsewhere at once, while the new row falls for some 0.8 s and the
+    // statistics columns glide: the host reports the change some 200 ms late, so the game sees the
+    // release first.
+    point(420, 440);
+    commandOutput("xdotool mousedown 1 sleep 0.1 mouseup 1 sleep 0.05 windowfocus --sync " +
+                  std::to_string(other));
+    Screen held = capture();
+    bool still = false;
+    for (int i = 0; i < 20 && !still; ++i) {
+        usleep(500000);
+        const Screen next = capture();
+        still = next.rgb == held.rgb;
+        held = next;
+    }
+    ASSERT_TRUE(still) << "the screen kept moving without the focus";
+    const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
+    EXPECT_FALSE(bottomRowFull(held, background)) << "the row stopped falling only once it had landed";
+
+    commandOutput("xdotool windowfocus --sync " + window);
+    captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
+    quit();
+}
+
+} // namespace
