@@ -133,6 +133,12 @@ protected:
         EXPECT_TRUE(seen(screen));
         return screen;
     }
+    // The first frame drawn, known by an empty cell of the field over the background: a loaded
+    // machine may show the window a while before it.
+    Screen firstFrame() {
+        const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
+        return captureUntil([&](const Screen& s) { return s.sameAs(background, 22 + 15, 23 + 31 + 15); });
+    }
     void saveScreenshot(const std::string& window, const char* name) {
         if (const char* where = getenv("VUMO_SCREENSHOTS")) {
             commandOutput("import -window " + window + " '" + std::string(where) + "/" + name + "'");

@@ -25,10 +25,8 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
     point(300, 470); // away from every button
 
     // The first frames: the empty field over the background, the game-over picture over it, no cube.
-    // A loaded machine may show the window a while before its first frame.
     const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
-    const Screen over =
-        captureUntil([&](const Screen& s) { return s.sameAs(background, 22 + 15, 23 + 31 + 15); });
+    const Screen over = firstFrame();
     saveScreenshot(window, "game_over.png");
     for (int r = 1; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {

@@ -56,8 +56,7 @@ protected:
         ASSERT_TRUE(answerDialog("press:Ok"));
         findWindow();
         point(300, 470);
-        const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
-        captureUntil([&](const Screen& s) { return s.sameAs(background, 37, 286); }); // an empty cell
+        firstFrame();
     }
     // A click, and the pointer away again, so that it hides no label.
     void clickAndLeave(int x, int y) {
