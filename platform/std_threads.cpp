@@ -1,17 +1,19 @@
 // Threads and auto-reset events on the C++ standard library (std::thread, mutex, condition variable);
 // the priority raise goes through setpriority on the thread's kernel id.
-// Depends on: the C++ standard library, Linux (gettid, setpriority). Limits: raising a priority needs
-// CAP_SYS_NICE or a nice limit that allows it, so it usually fails for an ordinary user and the thread
-// keeps the normal priority.
+// Depends on: the C++ standard library, Linux (gettid, setpriority, pthread_setname_np). Limits:
+// raising a priority needs CAP_SYS_NICE or a nice limit that allows it, so it usually fails for an
+// ordinary user and the thread keeps the normal priority.
 #include "platform/threads.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <system_error>
 #include <thread>
@@ -23,6 +25,7 @@ class Thread {
 public:
     std::thread thread;
     std::atomic<pid_t> kernelId{0};
+    char name[16] = {};
 };
 
 class AutoResetEvent {
@@ -32,12 +35,14 @@ public:
     bool signalled = false;
 };
 
-Thread* startThread(ThreadRoutine routine, void* argument) {
+Thread* startThread(ThreadRoutine routine, void* argument, const char* name) {
     Thread* thread = new (std::nothrow) Thread;
     if (!thread) return nullptr;
+    std::strncpy(thread->name, name ? name : "", sizeof thread->name - 1);
     try {
         thread->thread = std::thread([thread, routine, argument] {
             thread->kernelId = gettid();
+            pthread_setname_np(pthread_self(), thread->name);
             routine(argument);
         });
     } catch (const std::system_error&) {

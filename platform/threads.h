@@ -14,8 +14,9 @@ class AutoResetEvent;
 
 using ThreadRoutine = void (*)(void* argument);
 
-// Starts `routine(argument)` on a new thread at once. Null when no thread can be had.
-Thread* startThread(ThreadRoutine routine, void* argument);
+// Starts `routine(argument)` on a new thread at once, under `name` (at most 15 characters) for
+// whoever lists the process's threads. Null when no thread can be had.
+Thread* startThread(ThreadRoutine routine, void* argument, const char* name);
 // Waits until the routine has returned, then frees the handle.
 void joinThread(Thread* thread);
 // A number that tells the thread apart from the others of the process.

@@ -182,7 +182,7 @@ bool KSound::startNotifiers() {
     _ready = false;
     if (!_directSoundBuffer) return false;
     _directSoundBuffer->stop();
-    hThread = platform::startThread(doubleBufferThread, this);
+    hThread = platform::startThread(doubleBufferThread, this, "vumo stream");
     if (!hThread) return false;
     threadID = platform::threadId(hThread);
     while (!_ready) platform::yieldThread();

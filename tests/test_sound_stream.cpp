@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <dirent.h>
+#include <fstream>
 #include <thread>
 
 using namespace sound_support;
@@ -55,6 +57,25 @@ std::vector<std::pair<Level, std::size_t>> runs(const std::vector<Level>& levels
 
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// The stream workers of this process, by the name they run under, once the count has settled on
+// `expected` (a joined thread leaves the task list a moment after the join) or after a second.
+int streamWorkers(int expected) {
+    int count = -1;
+    for (int attempt = 0; attempt < 100 && count != expected; ++attempt) {
+        if (attempt > 0) sleepMs(10);
+        count = 0;
+        DIR* tasks = opendir("/proc/self/task");
+        if (!tasks) return -1;
+        while (const dirent* entry = readdir(tasks)) {
+            std::string name;
+            std::getline(std::ifstream(std::string("/proc/self/task/") + entry->d_name + "/comm"), name);
+            if (name == "vumo stream") ++count;
+        }
+        closedir(tasks);
+    }
+    return count;
 }
 
 std::string gBoxTitle, gBoxText;
@@ -174,6 +195,25 @@ TEST_F(SoundStream, LoadingASampleEndsThePlayingStream) {
     Capture quiet(0.2);
     const std::vector<int16_t> left = quiet.left();
     EXPECT_TRUE(silent(std::vector<int16_t>(left.begin() + 1024, left.end())));
+}
+
+TEST_F(SoundStream, AStreamHasOneWorkerFromPlayUntilItIsReplacedOrDeleted) {
+    ASSERT_EQ(streamWorkers(0), 0);
+    {
+        KSound music, other;
+        ASSERT_TRUE(music.loadStream(tone("tone.ogg", 0.5).c_str()));
+        ASSERT_TRUE(other.loadStream(dir.file("tone.ogg").c_str()));
+        EXPECT_EQ(streamWorkers(0), 0) << "loading starts no worker";
+        music.playStream(true);
+        EXPECT_EQ(streamWorkers(1), 1);
+        music.playStream(true);
+        EXPECT_EQ(streamWorkers(1), 1) << "a new play joins the last play's worker";
+        other.playStream(false);
+        EXPECT_EQ(streamWorkers(2), 2);
+        ASSERT_TRUE(other.loadSample(put("tick.wav", monoWav({1234, 1234})).c_str(), 100, false));
+        EXPECT_EQ(streamWorkers(1), 1) << "a sample has no worker";
+    }
+    EXPECT_EQ(streamWorkers(0), 0) << "deleting a stream joins its worker";
 }
 
 TEST_F(SoundStream, VolumeSetBeforeTheLoadIsAppliedByPlay) {
