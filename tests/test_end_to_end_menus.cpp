@@ -15,6 +15,8 @@
 namespace {
 
 const char kHomePage[] = "https://vumo.example/";
+// The disk driver writes what the device plays: 44100 frames a second, two 16-bit samples each.
+const std::size_t kSoundBytesPerSecond = 44100 * 4;
 
 // A switch that is off has a one-pixel line across its label.
 struct StrikeLine {
@@ -92,11 +94,22 @@ protected:
         }
         return loudest;
     }
-    // Waits until the output is written up to now, then some: the disk driver writes a period
-    // at a time, behind the mixer.
-    std::size_t soundWrittenSoFar() {
-        usleep(300000);
+    // The output's length once its last fifth of a second is silent: what the mixer played after the
+    // music was switched off has reached the file, however far behind the driver writes.
+    std::size_t soundFallenSilent() {
+        const std::size_t fifth = kSoundBytesPerSecond / 5;
+        for (int i = 0; i < 100; ++i) {
+            const std::size_t size = soundBytes();
+            if (size >= fifth && loudestFrom(size - fifth) == 0) return size;
+            usleep(100000);
+        }
+        ADD_FAILURE() << "the sound output never fell silent";
         return soundBytes();
+    }
+    // Waits until the output holds `bytes`.
+    void soundWrittenTo(std::size_t bytes) {
+        for (int i = 0; i < 100 && soundBytes() < bytes; ++i) usleep(100000);
+        ASSERT_GE(soundBytes(), bytes);
     }
 };
 
@@ -111,12 +124,12 @@ TEST_F(Menus, TheSoundSwitchesStrikeTheirLabelsSilenceTheEffectsAndAreSaved) {
     captureUntil([](const Screen& s) { return struck(s, kMusicStrike); });
     clickAndLeave(590, 347);
     captureUntil([](const Screen& s) { return struck(s, kEffectsStrike) && struck(s, kMusicStrike); });
-    const std::size_t silentFrom = soundWrittenSoFar();
+    const std::size_t silentFrom = soundFallenSilent();
     clickAndLeave(420, 440); // Play: a click, then a row of cubes that falls
     const Screen ready = captureUntil([&](const Screen& s) { return s.differs(first, 100, 140, 227, 171); });
     throwBall();
     captureUntil([&](const Screen& s) { return s.differs(ready, 384, 321, 440, 343); }); // it scored
-    ASSERT_GT(soundWrittenSoFar(), silentFrom);
+    soundWrittenTo(soundBytes() + kSoundBytesPerSecond / 2); // past the landing's effect
     EXPECT_EQ(loudestFrom(silentFrom), 0);
 
     // Effects on again: the line goes, and the next throw is heard.
@@ -124,7 +137,7 @@ TEST_F(Menus, TheSoundSwitchesStrikeTheirLabelsSilenceTheEffectsAndAreSaved) {
     captureUntil([](const Screen& s) { return !struck(s, kEffectsStrike) && struck(s, kMusicStrike); });
     // The ball back at rest at its anchor, as it was before the first throw.
     captureUntil([&](const Screen& s) { return !s.differs(ready, 157, 310, 184, 336); });
-    const std::size_t heardFrom = soundWrittenSoFar();
+    const std::size_t heardFrom = soundBytes();
     throwBall();
     for (int i = 0; i < 100 && loudestFrom(heardFrom) < 1000; ++i) usleep(100000);
     EXPECT_GE(loudestFrom(heardFrom), 1000);
@@ -152,10 +165,15 @@ TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgram) {
 TEST_F(Menus, TheLinkAreaOpensTheHomePageOncePerPressHoweverLongItIsHeld) {
     startPlaying();
     point(576, 135);
-    commandOutput("xdotool mousedown 1 sleep 1 mouseup 1"); // a second of frames
     const std::string once = std::string(kHomePage) + "\n";
+    // Held until the address has gone out, and a second longer: dozens of frames with the button down.
+    commandOutput("xdotool mousedown 1");
+    openedLines(1);
+    commandOutput("xdotool sleep 1 mouseup 1");
     EXPECT_EQ(openedLines(1), once);
-    commandOutput("xdotool mousedown 1 sleep 0.2 mouseup 1");
+    commandOutput("xdotool mousedown 1");
+    openedLines(2);
+    commandOutput("xdotool mouseup 1");
     EXPECT_EQ(openedLines(2), once + once);
     point(300, 470);
     quit();
