@@ -16,12 +16,8 @@ namespace {
 const double pi = 3.14159265358979323846;
 
 void fillVertical(cairo_t* cr, double y0, double y1, Colour top, Colour bottom, double alpha = 1.0) {
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(gradient, 0, top.r, top.g, top.b, alpha);
-    cairo_pattern_add_color_stop_rgba(gradient, 1, bottom.r, bottom.g, bottom.b, alpha);
-    cairo_set_source(cr, gradient);
+    setLinearGradient(cr, 0, y0, 0, y1, {{0, top, alpha}, {1, bottom, alpha}});
     cairo_fill(cr);
-    cairo_pattern_destroy(gradient);
 }
 
 // A raised panel with a bevelled metal rim and a dark face.
@@ -45,12 +41,8 @@ void recess(cairo_t* cr, double x, double y, double w, double h, double radius, 
     cairo_set_source_rgba(cr, 0.0, 0.0, 0.04, depth);
     cairo_fill(cr);
     roundedRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, radius);
-    cairo_pattern_t* edge = cairo_pattern_create_linear(x, y, x + w, y + h);
-    cairo_pattern_add_color_stop_rgba(edge, 0, 0, 0, 0, 0.7);
-    cairo_pattern_add_color_stop_rgba(edge, 0.5, 0, 0, 0, 0.0);
-    cairo_pattern_add_color_stop_rgba(edge, 1, 0.7, 0.8, 1.0, 0.25);
-    cairo_set_source(cr, edge);
-    cairo_pattern_destroy(edge);
+    setLinearGradient(cr, x, y, x + w, y + h,
+                      {{0, {0, 0, 0}, 0.7}, {0.5, {0, 0, 0}, 0.0}, {1, {0.7, 0.8, 1.0}, 0.25}});
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 }
@@ -71,11 +63,7 @@ void paintWell(cairo_t* cr) {
             cairo_set_source_rgba(cr, 0.22, 0.28, 0.50, r == 0 ? 0.5 : 0.28);
             cairo_fill(cr);
             roundedRect(cr, x + 1, y + 1, 28, 28, 4.5);
-            cairo_pattern_t* edge = cairo_pattern_create_linear(x, y, x + 30, y + 30);
-            cairo_pattern_add_color_stop_rgba(edge, 0, 0, 0, 0, 0.55);
-            cairo_pattern_add_color_stop_rgba(edge, 1, 0.55, 0.65, 1.0, 0.22);
-            cairo_set_source(cr, edge);
-            cairo_pattern_destroy(edge);
+            setLinearGradient(cr, x, y, x + 30, y + 30, {{0, {0, 0, 0}, 0.55}, {1, {0.55, 0.65, 1.0}, 0.22}});
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
         }
@@ -85,37 +73,21 @@ void paintWell(cairo_t* cr) {
 void paintLauncher(cairo_t* cr) {
     const double cx = screen::ballRestX + 3, cy = screen::ballRestY + 2;
     softShadow(
-        cr, screenWidth, screenHeight,
-        [&](cairo_t* c) {
-            cairo_new_sub_path(c);
-            cairo_arc(c, cx, cy, 23, 0, 2 * pi);
-        },
-        2, 3, 5, 0.6);
+        cr, screenWidth, screenHeight, [&](cairo_t* c) { circle(c, cx, cy, 23); }, 2, 3, 5, 0.6);
     // The rails that hold the cradle under the field.
     for (int side : {-1, 1}) {
         roundedRect(cr, cx + side * 22 - (side < 0 ? 34 : 0), cy - 4, 34, 8, 3);
         fillVertical(cr, cy - 4, cy + 4, {0.62, 0.68, 0.82}, {0.22, 0.25, 0.36});
     }
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, 23, 0, 2 * pi);
-    cairo_pattern_t* ring = cairo_pattern_create_linear(cx - 23, cy - 23, cx + 23, cy + 23);
-    cairo_pattern_add_color_stop_rgb(ring, 0, 0.85, 0.89, 0.98);
-    cairo_pattern_add_color_stop_rgb(ring, 0.5, 0.45, 0.50, 0.66);
-    cairo_pattern_add_color_stop_rgb(ring, 1, 0.18, 0.20, 0.30);
-    cairo_set_source(cr, ring);
+    circle(cr, cx, cy, 23);
+    setLinearGradient(cr, cx - 23, cy - 23, cx + 23, cy + 23,
+                      {{0, {0.85, 0.89, 0.98}}, {0.5, {0.45, 0.50, 0.66}}, {1, {0.18, 0.20, 0.30}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(ring);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, 18, 0, 2 * pi);
-    cairo_pattern_t* socket = cairo_pattern_create_radial(cx + 3, cy + 3, 2, cx, cy, 18);
-    cairo_pattern_add_color_stop_rgb(socket, 0, 0.16, 0.20, 0.38);
-    cairo_pattern_add_color_stop_rgb(socket, 1, 0.02, 0.03, 0.08);
-    cairo_set_source(cr, socket);
-    cairo_pattern_destroy(socket);
+    circle(cr, cx, cy, 18);
+    setRadialGradient(cr, cx + 3, cy + 3, 2, cx, cy, 18, {{0, {0.16, 0.20, 0.38}}, {1, {0.02, 0.03, 0.08}}});
     cairo_fill(cr);
     // A glowing ring says "grab me".
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, 15.5, 0, 2 * pi);
+    circle(cr, cx, cy, 15.5);
     cairo_set_source_rgba(cr, 1.0, 0.85, 0.35, 0.55);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
@@ -244,14 +216,9 @@ void paintHowToPlay(cairo_t* cr) {
 
 void paintBackdrop(cairo_t* cr, int width, int height) {
     cairo_rectangle(cr, 0, 0, width, height);
-    cairo_pattern_t* sky =
-        cairo_pattern_create_radial(width * 0.55, height * 0.3, 20, width * 0.5, height * 0.5, width * 0.8);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.20, 0.44);
-    cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.07, 0.08, 0.22);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0.03, 0.03, 0.10);
-    cairo_set_source(cr, sky);
+    setRadialGradient(cr, width * 0.55, height * 0.3, 20, width * 0.5, height * 0.5, width * 0.8,
+                      {{0, {0.16, 0.20, 0.44}}, {0.6, {0.07, 0.08, 0.22}}, {1, {0.03, 0.03, 0.10}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(sky);
     // Faint floating squares, like cubes far away.
     Random random(7);
     for (int i = 0; i < 70; ++i) {

@@ -12,6 +12,8 @@ namespace data {
 
 namespace {
 
+const double pi = 3.14159265358979323846;
+
 FT_Library library = nullptr;
 cairo_font_face_t* regularFace = nullptr;
 cairo_font_face_t* boldFace = nullptr;
@@ -47,6 +49,18 @@ void strokeOutline(cairo_t* cr, Colour outline, double outlineWidth) {
     cairo_set_line_width(cr, outlineWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
+}
+
+cairo_pattern_t* withStops(cairo_pattern_t* gradient, ColourStops stops) {
+    for (const ColourStop& stop : stops)
+        cairo_pattern_add_color_stop_rgba(gradient, stop.offset, stop.colour.r, stop.colour.g, stop.colour.b,
+                                          stop.alpha);
+    return gradient;
+}
+
+void setAndRelease(cairo_t* cr, cairo_pattern_t* gradient) {
+    cairo_set_source(cr, gradient);
+    cairo_pattern_destroy(gradient);
 }
 
 // One horizontal then one vertical box pass over premultiplied ARGB.
@@ -87,6 +101,20 @@ Colour darker(Colour c, double amount) {
 }
 void setColour(cairo_t* cr, Colour c, double alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+void setLinearGradient(cairo_t* cr, double x0, double y0, double x1, double y1, ColourStops stops) {
+    setAndRelease(cr, withStops(cairo_pattern_create_linear(x0, y0, x1, y1), stops));
+}
+
+void setRadialGradient(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                       ColourStops stops) {
+    setAndRelease(cr, radialGradient(cx0, cy0, r0, cx1, cy1, r1, stops));
+}
+
+cairo_pattern_t* radialGradient(double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                                ColourStops stops) {
+    return withStops(cairo_pattern_create_radial(cx0, cy0, r0, cx1, cy1, r1), stops);
 }
 
 bool Fonts::load(const std::string& regularPath, const std::string& boldPath) {
@@ -144,23 +172,23 @@ void gradientText(cairo_t* cr, const char* text, double x, double baseline, Alig
     cairo_new_path(cr);
     placeText(cr, text, x, baseline, align);
     strokeOutline(cr, outline, outlineWidth);
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, baseline - capHeight, 0, baseline);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, gradient);
+    setLinearGradient(cr, 0, baseline - capHeight, 0, baseline, {{0, top}, {1, bottom}});
     cairo_fill(cr);
-    cairo_pattern_destroy(gradient);
 }
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
     const double r = std::min(radius, std::min(w, h) / 2);
-    const double pi = 3.14159265358979323846;
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
     cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
     cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
     cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
     cairo_close_path(cr);
+}
+
+void circle(cairo_t* cr, double cx, double cy, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * pi);
 }
 
 cairo_surface_t* newSurface(int width, int height) {
@@ -212,25 +240,15 @@ void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour bo
     const double radius = h / 2.2;
     cairo_save(cr);
     roundedRect(cr, x, y, w, h, radius);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, y, 0, y + h);
-    const Colour top = lighter(body, 0.35), bottom = darker(body, 0.35);
-    cairo_pattern_add_color_stop_rgb(fill, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(fill, 0.55, body.r, body.g, body.b);
-    cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, fill);
+    setLinearGradient(cr, 0, y, 0, y + h, {{0, lighter(body, 0.35)}, {0.55, body}, {1, darker(body, 0.35)}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
     setColour(cr, darker(body, 0.6));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
 
     roundedRect(cr, x + 2.5, y + 2, w - 5, h * 0.45, radius * 0.8);
-    cairo_pattern_t* sheen = cairo_pattern_create_linear(0, y + 2, 0, y + 2 + h * 0.45);
-    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 1, 1, 0.05);
-    cairo_set_source(cr, sheen);
+    setLinearGradient(cr, 0, y + 2, 0, y + 2 + h * 0.45, {{0, {1, 1, 1}, 0.55}, {1, {1, 1, 1}, 0.05}});
     cairo_fill(cr);
-    cairo_pattern_destroy(sheen);
 
     // A label may have two lines ("\n"); long lines shrink to fit the button rather than spill over it.
     const std::string text = label;

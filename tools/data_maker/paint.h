@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace data {
@@ -24,6 +25,23 @@ Colour mix(Colour a, Colour b, double t);
 Colour lighter(Colour c, double amount);
 Colour darker(Colour c, double amount);
 void setColour(cairo_t* cr, Colour c, double alpha = 1.0);
+
+// One colour of a gradient: where it stands along it (0 to 1), the colour and its opacity.
+struct ColourStop {
+    double offset;
+    Colour colour;
+    double alpha = 1.0;
+};
+using ColourStops = std::initializer_list<ColourStop>;
+
+// Gradients from (x0, y0) to (x1, y1), or from one circle to another, made the source of what is drawn
+// next. The context keeps the gradient for as long as it is the source.
+void setLinearGradient(cairo_t* cr, double x0, double y0, double x1, double y1, ColourStops stops);
+void setRadialGradient(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                       ColourStops stops);
+// The same radial gradient as a pattern of its own, for a mask; the caller destroys it.
+cairo_pattern_t* radialGradient(double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                                ColourStops stops);
 
 // The faces live from load() until release(); text drawn outside that span has no font.
 class Fonts {
@@ -48,6 +66,8 @@ void gradientText(cairo_t* cr, const char* text, double x, double baseline, Alig
                   Colour bottom, double capHeight, Colour outline, double outlineWidth);
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+// A whole circle as a sub-path of its own.
+void circle(cairo_t* cr, double cx, double cy, double radius);
 
 // A new ARGB surface cleared to transparent; the caller destroys it.
 cairo_surface_t* newSurface(int width, int height);
