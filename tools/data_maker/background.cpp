@@ -120,12 +120,7 @@ void paintScores(cairo_t* cr) {
 }
 
 void noteIcon(cairo_t* cr, double x, double y) {
-    cairo_new_sub_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, x + 3, y + 10);
-    cairo_scale(cr, 3, 2.3);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    ellipse(cr, x + 3, y + 10, 3, 2.3);
     cairo_fill(cr);
     cairo_rectangle(cr, x + 5, y, 1.4, 10);
     cairo_fill(cr);

@@ -70,12 +70,8 @@ void speedIcon(cairo_t* cr, double x, double y) {
     cairo_set_line_width(cr, 2.6);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 2, 0, 26);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 1.0, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 1.0, 0.86, 0.25);
-    cairo_set_source(cr, fill);
+    setLinearGradient(cr, 0, 2, 0, 26, {{0, {1.0, 1.0, 1.0}}, {1, {1.0, 0.86, 0.25}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(fill);
     cairo_restore(cr);
 }
 
@@ -101,22 +97,14 @@ void hammerIcon(cairo_t* cr, double x, double y) {
     roundedRect(cr, -2.2, -5, 4.4, 17, 1.5);
     cairo_set_source_rgb(cr, 0.10, 0.05, 0.02);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* wood = cairo_pattern_create_linear(-2.2, 0, 2.2, 0);
-    cairo_pattern_add_color_stop_rgb(wood, 0, 0.95, 0.70, 0.40);
-    cairo_pattern_add_color_stop_rgb(wood, 1, 0.60, 0.35, 0.12);
-    cairo_set_source(cr, wood);
+    setLinearGradient(cr, -2.2, 0, 2.2, 0, {{0, {0.95, 0.70, 0.40}}, {1, {0.60, 0.35, 0.12}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(wood);
     roundedRect(cr, -8, -11, 16, 7, 1.5);
     cairo_set_source_rgb(cr, 0.08, 0.08, 0.10);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* steel = cairo_pattern_create_linear(0, -11, 0, -4);
-    cairo_pattern_add_color_stop_rgb(steel, 0, 0.98, 0.99, 1.0);
-    cairo_pattern_add_color_stop_rgb(steel, 0.5, 0.70, 0.74, 0.80);
-    cairo_pattern_add_color_stop_rgb(steel, 1, 0.42, 0.45, 0.52);
-    cairo_set_source(cr, steel);
+    setLinearGradient(cr, 0, -11, 0, -4,
+                      {{0, {0.98, 0.99, 1.0}}, {0.5, {0.70, 0.74, 0.80}}, {1, {0.42, 0.45, 0.52}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(steel);
     cairo_restore(cr);
 }
 
@@ -125,23 +113,16 @@ void bombIcon(cairo_t* cr, double x, double y) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     const double cx = 11.5, cy = 14.5, radius = 8.5;
-    auto body = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_arc(c, cx, cy, radius, 0, 2 * pi);
-    };
+    auto body = [&](cairo_t* c) { circle(c, cx, cy, radius); };
     softShadow(cr, r.width(), r.height(), body, 1.2, 1.2, 2, 0.6);
     // A light rim keeps the black body visible over the dark blue and purple cubes.
     body(cr);
     cairo_set_source_rgb(cr, 0.95, 0.95, 0.90);
     cairo_set_line_width(cr, 3.2);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* shade = cairo_pattern_create_radial(cx - 3, cy - 3, 1, cx, cy, radius);
-    cairo_pattern_add_color_stop_rgb(shade, 0, 0.55, 0.58, 0.66);
-    cairo_pattern_add_color_stop_rgb(shade, 0.5, 0.18, 0.19, 0.24);
-    cairo_pattern_add_color_stop_rgb(shade, 1, 0.04, 0.04, 0.06);
-    cairo_set_source(cr, shade);
+    setRadialGradient(cr, cx - 3, cy - 3, 1, cx, cy, radius,
+                      {{0, {0.55, 0.58, 0.66}}, {0.5, {0.18, 0.19, 0.24}}, {1, {0.04, 0.04, 0.06}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(shade);
     // Fuse cap and fuse with its spark.
     cairo_rectangle(cr, cx + 3.5, cy - 10, 5, 4);
     cairo_set_source_rgb(cr, 0.30, 0.30, 0.34);
@@ -160,8 +141,7 @@ void bombIcon(cairo_t* cr, double x, double y) {
     cairo_set_source_rgb(cr, 1.0, 0.85, 0.25);
     cairo_set_line_width(cr, 1.1);
     cairo_stroke(cr);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx + 11, cy - 11, 1.3, 0, 2 * pi);
+    circle(cr, cx + 11, cy - 11, 1.3);
     cairo_set_source_rgb(cr, 1, 1, 0.9);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -201,39 +181,25 @@ void paintCube(cairo_t* cr, int colour, double x, double y, double size) {
     const double radius = 5;
 
     roundedRect(cr, 1, 1, 28, 28, radius);
-    cairo_pattern_t* body = cairo_pattern_create_linear(1, 1, 29, 29);
-    const Colour light = lighter(base, 0.38), dark = darker(base, 0.42);
-    cairo_pattern_add_color_stop_rgb(body, 0, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(body, 0.5, base.r, base.g, base.b);
-    cairo_pattern_add_color_stop_rgb(body, 1, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, body);
+    setLinearGradient(cr, 1, 1, 29, 29, {{0, lighter(base, 0.38)}, {0.5, base}, {1, darker(base, 0.42)}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
     setColour(cr, darker(base, 0.65));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 
     // Bevel: lit from the top left, in shade at the bottom right.
     roundedRect(cr, 2.6, 2.6, 24.8, 24.8, radius - 1.5);
-    cairo_pattern_t* bevel = cairo_pattern_create_linear(2, 2, 28, 28);
-    cairo_pattern_add_color_stop_rgba(bevel, 0, 1, 1, 1, 0.75);
-    cairo_pattern_add_color_stop_rgba(bevel, 0.45, 1, 1, 1, 0.05);
-    cairo_pattern_add_color_stop_rgba(bevel, 0.55, 0, 0, 0, 0.05);
-    cairo_pattern_add_color_stop_rgba(bevel, 1, 0, 0, 0, 0.45);
-    cairo_set_source(cr, bevel);
-    cairo_pattern_destroy(bevel);
+    setLinearGradient(
+        cr, 2, 2, 28, 28,
+        {{0, {1, 1, 1}, 0.75}, {0.45, {1, 1, 1}, 0.05}, {0.55, {0, 0, 0}, 0.05}, {1, {0, 0, 0}, 0.45}});
     cairo_set_line_width(cr, 1.8);
     cairo_stroke(cr);
 
     // Gloss on the upper half of the face.
     cairo_save(cr);
     roundedRect(cr, 4, 4, 22, 10, 4);
-    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, 4, 0, 14);
-    cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.42);
-    cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.0);
-    cairo_set_source(cr, gloss);
+    setLinearGradient(cr, 0, 4, 0, 14, {{0, {1, 1, 1}, 0.42}, {1, {1, 1, 1}, 0.0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(gloss);
     cairo_restore(cr);
 
     // The embossed symbol: a dark edge below right, a light edge above left, a bright face between.
@@ -252,63 +218,41 @@ void paintCube(cairo_t* cr, int colour, double x, double y, double size) {
     cairo_fill(cr);
     cairo_restore(cr);
     symbolPath(cr, symbol, cx, cy, r);
-    cairo_pattern_t* face = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-    const Colour faceLight = lighter(base, 0.6), faceDark = lighter(base, 0.15);
-    cairo_pattern_add_color_stop_rgb(face, 0, faceLight.r, faceLight.g, faceLight.b);
-    cairo_pattern_add_color_stop_rgb(face, 1, faceDark.r, faceDark.g, faceDark.b);
-    cairo_set_source(cr, face);
+    setLinearGradient(cr, cx - r, cy - r, cx + r, cy + r,
+                      {{0, lighter(base, 0.6)}, {1, lighter(base, 0.15)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(face);
     cairo_restore(cr);
 }
 
 void paintBall(cairo_t* cr, double cx, double cy, double radius) {
     cairo_save(cr);
     cairo_push_group(cr);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, radius, 0, 2 * pi);
-    cairo_pattern_t* body =
-        cairo_pattern_create_radial(cx - radius * 0.35, cy - radius * 0.4, radius * 0.05, cx, cy, radius);
-    cairo_pattern_add_color_stop_rgb(body, 0, 1.0, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgb(body, 0.35, 0.86, 0.90, 0.97);
-    cairo_pattern_add_color_stop_rgb(body, 0.8, 0.45, 0.52, 0.66);
-    cairo_pattern_add_color_stop_rgb(body, 1.0, 0.22, 0.26, 0.38);
-    cairo_set_source(cr, body);
+    circle(cr, cx, cy, radius);
+    setRadialGradient(cr, cx - radius * 0.35, cy - radius * 0.4, radius * 0.05, cx, cy, radius,
+                      {{0, {1.0, 1.0, 1.0}},
+                       {0.35, {0.86, 0.90, 0.97}},
+                       {0.8, {0.45, 0.52, 0.66}},
+                       {1.0, {0.22, 0.26, 0.38}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(body);
     cairo_set_source_rgb(cr, 0.08, 0.10, 0.18);
     cairo_set_line_width(cr, radius * 0.08);
     cairo_stroke(cr);
 
     // Light bounced back from below and the sharp window highlight above.
-    cairo_save(cr);
-    cairo_translate(cr, cx + radius * 0.12, cy + radius * 0.55);
-    cairo_scale(cr, radius * 0.62, radius * 0.28);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
-    cairo_pattern_t* bounce = cairo_pattern_create_radial(
-        cx + radius * 0.12, cy + radius * 0.55, 0, cx + radius * 0.12, cy + radius * 0.55, radius * 0.62);
-    cairo_pattern_add_color_stop_rgba(bounce, 0, 0.75, 0.90, 1.0, 0.45);
-    cairo_pattern_add_color_stop_rgba(bounce, 1, 0.75, 0.90, 1.0, 0.0);
-    cairo_set_source(cr, bounce);
+    ellipse(cr, cx + radius * 0.12, cy + radius * 0.55, radius * 0.62, radius * 0.28);
+    setRadialGradient(cr, cx + radius * 0.12, cy + radius * 0.55, 0, cx + radius * 0.12, cy + radius * 0.55,
+                      radius * 0.62, {{0, {0.75, 0.90, 1.0}, 0.45}, {1, {0.75, 0.90, 1.0}, 0.0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(bounce);
 
-    cairo_save(cr);
-    cairo_translate(cr, cx - radius * 0.32, cy - radius * 0.45);
-    cairo_rotate(cr, -pi / 5);
-    cairo_scale(cr, radius * 0.36, radius * 0.2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
-    cairo_restore(cr);
+    ellipse(cr, cx - radius * 0.32, cy - radius * 0.45, radius * 0.36, radius * 0.2, -pi / 5);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
     cairo_fill(cr);
 
     // A soft rim: the game draws the ball at a fifth of its size, and a hard edge would break up.
     cairo_pop_group_to_source(cr);
     const double outer = radius * 1.04;
-    cairo_pattern_t* rim = cairo_pattern_create_radial(cx, cy, 0, cx, cy, outer);
-    cairo_pattern_add_color_stop_rgba(rim, 1 - radius * 0.07 / outer, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(rim, 1, 0, 0, 0, 0);
+    cairo_pattern_t* rim = radialGradient(cx, cy, 0, cx, cy, outer,
+                                          {{1 - radius * 0.07 / outer, {0, 0, 0}, 1}, {1, {0, 0, 0}, 0}});
     cairo_mask(cr, rim);
     cairo_pattern_destroy(rim);
     cairo_restore(cr);

@@ -191,6 +191,16 @@ void circle(cairo_t* cr, double cx, double cy, double radius) {
     cairo_arc(cr, cx, cy, radius, 0, 2 * pi);
 }
 
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
+    cairo_new_sub_path(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
+    cairo_restore(cr);
+}
+
 cairo_surface_t* newSurface(int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);

@@ -68,6 +68,8 @@ void gradientText(cairo_t* cr, const char* text, double x, double baseline, Alig
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // A whole circle as a sub-path of its own.
 void circle(cairo_t* cr, double cx, double cy, double radius);
+// A whole ellipse as a sub-path of its own, its first radius turned `angle` radians from the x axis.
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
 
 // A new ARGB surface cleared to transparent; the caller destroys it.
 cairo_surface_t* newSurface(int width, int height);

@@ -29,13 +29,9 @@ cairo_surface_t* paintPointer() {
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.12);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* fill =
-        cairo_pattern_create_linear(pointerTipX, pointerTipY, pointerTipX + 10, pointerTipY + 22);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 1.0, 1.0, 1.0);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 0.80, 0.86, 1.0);
-    cairo_set_source(cr, fill);
+    setLinearGradient(cr, pointerTipX, pointerTipY, pointerTipX + 10, pointerTipY + 22,
+                      {{0, {1.0, 1.0, 1.0}}, {1, {0.80, 0.86, 1.0}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(fill);
     cairo_destroy(cr);
     return surface;
 }

@@ -30,12 +30,8 @@ cairo_surface_t* paintDialogPicture() {
     cairo_surface_t* surface = newSurface(dialogWidth, dialogHeight);
     cairo_t* cr = cairo_create(surface);
     cairo_rectangle(cr, 0, 0, dialogWidth, dialogHeight);
-    cairo_pattern_t* sky = cairo_pattern_create_radial(80, 40, 5, 80, 60, 110);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.20, 0.26, 0.55);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0.04, 0.04, 0.14);
-    cairo_set_source(cr, sky);
+    setRadialGradient(cr, 80, 40, 5, 80, 60, 110, {{0, {0.20, 0.26, 0.55}}, {1, {0.04, 0.04, 0.14}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(sky);
 
     // A little heap of cubes with the ball about to land on it.
     const int heap[][3] = {{0, 20, 88}, {1, 48, 88}, {3, 76, 88}, {2, 104, 88}, {4, 132, 88},

@@ -7,8 +7,6 @@ namespace data {
 
 namespace {
 
-const double pi = 3.14159265358979323846;
-
 // The field draws this at each cube's corner and the statistics panel two pixels further left and up,
 // so the shape sits inside (252, 2)-(288, 40) and falls right and down from the cube.
 void paintCubeShadow(cairo_t* cr) {
@@ -25,12 +23,8 @@ void paintBallShadow(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, r.x1, r.y1);
     softShadow(
-        cr, r.width(), r.height(),
-        [&](cairo_t* c) {
-            cairo_new_sub_path(c);
-            cairo_arc(c, r.width() / 2.0, r.height() / 2.0, 48, 0, 2 * pi);
-        },
-        0, 0, 12, 0.75);
+        cr, r.width(), r.height(), [&](cairo_t* c) { circle(c, r.width() / 2.0, r.height() / 2.0, 48); }, 0,
+        0, 12, 0.75);
     cairo_restore(cr);
 }
 
@@ -72,25 +66,19 @@ void paintLid(cairo_t* cr) {
     const double w = r.width(), frameBottom = 40;
     // A soft shade under the bottom rail, where the lid meets the field.
     cairo_rectangle(cr, 2, frameBottom - 2, w - 4, 5);
-    cairo_pattern_t* under = cairo_pattern_create_linear(0, frameBottom - 2, 0, frameBottom + 3);
-    cairo_pattern_add_color_stop_rgba(under, 0, 0, 0, 0, 0.45);
-    cairo_pattern_add_color_stop_rgba(under, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, under);
+    setLinearGradient(cr, 0, frameBottom - 2, 0, frameBottom + 3, {{0, {0, 0, 0}, 0.45}, {1, {0, 0, 0}, 0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(under);
 
     // The frame: a brushed-metal ring around the window that covers the entry row.
     roundedRect(cr, 0.5, 0.5, w - 1, frameBottom, 6);
     roundedRect(cr, 3.5, 4, w - 7, 31, 3);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_pattern_t* metal = cairo_pattern_create_linear(0, 0, 0, frameBottom);
-    cairo_pattern_add_color_stop_rgb(metal, 0, 0.80, 0.84, 0.92);
-    cairo_pattern_add_color_stop_rgb(metal, 0.12, 0.55, 0.60, 0.72);
-    cairo_pattern_add_color_stop_rgb(metal, 0.85, 0.30, 0.34, 0.46);
-    cairo_pattern_add_color_stop_rgb(metal, 1, 0.62, 0.66, 0.78);
-    cairo_set_source(cr, metal);
+    setLinearGradient(cr, 0, 0, 0, frameBottom,
+                      {{0, {0.80, 0.84, 0.92}},
+                       {0.12, {0.55, 0.60, 0.72}},
+                       {0.85, {0.30, 0.34, 0.46}},
+                       {1, {0.62, 0.66, 0.78}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(metal);
     cairo_set_source_rgba(cr, 0.08, 0.09, 0.16, 0.9);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
@@ -98,12 +86,8 @@ void paintLid(cairo_t* cr) {
 
     // Tinted glass: the waiting cubes show through, dimmed and cooled.
     cairo_rectangle(cr, 4, 4.5, w - 8, 30);
-    cairo_pattern_t* glass = cairo_pattern_create_linear(0, 4, 0, 35);
-    cairo_pattern_add_color_stop_rgba(glass, 0, 0.35, 0.50, 0.80, 0.50);
-    cairo_pattern_add_color_stop_rgba(glass, 1, 0.05, 0.10, 0.30, 0.55);
-    cairo_set_source(cr, glass);
+    setLinearGradient(cr, 0, 4, 0, 35, {{0, {0.35, 0.50, 0.80}, 0.50}, {1, {0.05, 0.10, 0.30}, 0.55}});
     cairo_fill(cr);
-    cairo_pattern_destroy(glass);
     // Diagonal reflections across the glass.
     for (double x : {30.0, 44.0, 150.0, 232.0, 244.0}) {
         const double width = (x == 44.0 || x == 244.0) ? 5 : 12;
@@ -122,8 +106,7 @@ void paintLid(cairo_t* cr) {
     // Rivets and the arrow that shows where the cubes come in.
     for (double x : {10.0, w / 2, w - 10}) {
         for (double y : {2.2, frameBottom - 2.2}) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, x, y, 1.3, 0, 2 * pi);
+            circle(cr, x, y, 1.3);
         }
     }
     cairo_set_source_rgba(cr, 0.95, 0.97, 1, 0.85);
@@ -145,12 +128,9 @@ void paintGameOver(cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, r.x1, r.y1);
     roundedRect(cr, 1, 1, r.width() - 2, r.height() - 2, 8);
-    cairo_pattern_t* panel = cairo_pattern_create_linear(0, 0, 0, r.height());
-    cairo_pattern_add_color_stop_rgba(panel, 0, 0.18, 0.06, 0.12, 0.88);
-    cairo_pattern_add_color_stop_rgba(panel, 1, 0.05, 0.02, 0.06, 0.92);
-    cairo_set_source(cr, panel);
+    setLinearGradient(cr, 0, 0, 0, r.height(),
+                      {{0, {0.18, 0.06, 0.12}, 0.88}, {1, {0.05, 0.02, 0.06}, 0.92}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(panel);
     cairo_set_source_rgba(cr, 1.0, 0.55, 0.30, 0.9);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
