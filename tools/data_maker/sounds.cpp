@@ -11,10 +11,6 @@ namespace {
 constexpr double effectPeak = 0.7; // about -3 dB of full scale
 const Pan centre = panAt(0);
 
-double seconds(std::size_t frame) {
-    return double(frame) / sampleRate;
-}
-
 // A bell-like chime: a few partials, the higher ones dying faster.
 void chime(Stereo& out, double start, double frequency, double level, double pan) {
     struct Partial {
@@ -25,7 +21,7 @@ void chime(Stereo& out, double start, double frequency, double level, double pan
     const Pan place = panAt(pan);
     const double duration = 1.4;
     for (std::size_t i = 0; i < framesOf(duration); ++i) {
-        const double t = seconds(i);
+        const double t = secondsOf(i);
         double sample = 0;
         for (const Partial& p : partials)
             sample +=
@@ -40,7 +36,7 @@ Stereo click() {
     Filter noise;
     noise.tune(4000, 0.8);
     for (std::size_t i = 0; i < out.frames(); ++i) {
-        const double t = seconds(i);
+        const double t = secondsOf(i);
         const double tone = std::sin(2 * pi * 1750 * t) * pluckEnvelope(t, 0.0008, 0.010) +
                             0.4 * std::sin(2 * pi * 3400 * t) * pluckEnvelope(t, 0.0005, 0.005);
         const double tick = noise.highpass(random.signedUniform()) * pluckEnvelope(t, 0.0003, 0.002);
@@ -56,7 +52,7 @@ Stereo bad() {
     thud.tune(500, 0.7);
     double phase = 0, phase2 = 0;
     for (std::size_t i = 0; i < out.frames(); ++i) {
-        const double t = seconds(i);
+        const double t = secondsOf(i);
         // A dull, falling "bonk": two low tones a little apart, over a soft thud.
         const double frequency = 190 * std::exp(-t * 2.2) + 70;
         phase += frequency / sampleRate;
@@ -84,7 +80,7 @@ Stereo fall() {
     Filter wood;
     double phase = 0;
     for (std::size_t i = 0; i < out.frames(); ++i) {
-        const double t = seconds(i);
+        const double t = secondsOf(i);
         // A soft downward glide as the row lets go...
         phase += (520 * std::exp(-t * 4) + 110) / sampleRate;
         double sample = 0.35 * std::sin(2 * pi * phase) * pluckEnvelope(t, 0.01, 0.18);
@@ -115,12 +111,11 @@ Stereo gameOver() {
         Filter tone;
         const double duration = lengths[n] + 0.1;
         for (std::size_t i = 0; i < framesOf(duration); ++i) {
-            const double t = seconds(i);
+            const double t = secondsOf(i);
             const double sag = n == 3 ? -0.7 * std::max(0.0, t - 0.5) : 0;
             const double vibrato = n == 3 ? 0.12 * std::sin(2 * pi * 5.5 * t) * std::min(1.0, t * 2) : 0;
             const double frequency = midiFrequency(notes[n] + sag + vibrato);
-            phase += frequency / sampleRate;
-            phase -= std::floor(phase);
+            advancePhase(phase, frequency / sampleRate);
             tone.tune(1400 + 1200 * std::exp(-t * 3), 0.8);
             const double wave =
                 tone.lowpass(0.6 * sawWave(phase, frequency / sampleRate) + 0.6 * triangleWave(phase));
@@ -139,7 +134,7 @@ Stereo whoosh() {
     Filter band, air;
     air.tune(4500, 0.7); // keeps the rush soft, without hiss on top
     for (std::size_t i = 0; i < out.frames(); ++i) {
-        const double t = seconds(i);
+        const double t = secondsOf(i);
         const double position = t / 0.45;
         band.tune(500 + 2600 * std::sin(pi * std::min(position * 1.3, 1.0)), 2.2);
         const double swell = std::sin(pi * position) * std::sin(pi * position);
@@ -153,11 +148,10 @@ Stereo sweep(bool rising) {
     Filter tone;
     double phase = 0, shimmer = 0;
     for (std::size_t i = 0; i < out.frames(); ++i) {
-        const double t = seconds(i);
+        const double t = secondsOf(i);
         const double position = rising ? t / 0.65 : 1 - t / 0.65;
         const double frequency = 180 * std::pow(9.0, position);
-        phase += frequency / sampleRate;
-        phase -= std::floor(phase);
+        advancePhase(phase, frequency / sampleRate);
         shimmer += frequency * 2.01 / sampleRate;
         // A quick warble on top makes it sound like a motor winding up or down.
         const double warble = 1 + 0.25 * std::sin(2 * pi * 22 * t);
@@ -176,7 +170,7 @@ Stereo bomb() {
     Filter rumbleLeft, rumbleRight;
     double phase = 0;
     for (std::size_t i = 0; i < out.frames(); ++i) {
-        const double t = seconds(i);
+        const double t = secondsOf(i);
         const double cutoff = 250 + 5000 * std::exp(-t * 7);
         rumbleLeft.tune(cutoff, 0.7);
         rumbleRight.tune(cutoff, 0.7);
@@ -205,7 +199,7 @@ Stereo hammer() {
     const Partial partials[] = {{523, 0.6, 0.22}, {1312, 0.35, 0.12}, {2094, 0.25, 0.08}, {3270, 0.15, 0.04}};
     double phase = 0;
     for (std::size_t i = 0; i < out.frames(); ++i) {
-        const double t = seconds(i);
+        const double t = secondsOf(i);
         double sample = 0;
         for (const Partial& p : partials)
             sample += p.amplitude * std::sin(2 * pi * p.frequency * t) * pluckEnvelope(t, 0.0008, p.decay);

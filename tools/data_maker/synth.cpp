@@ -25,6 +25,15 @@ std::size_t framesOf(double seconds) {
     return std::size_t(seconds * sampleRate);
 }
 
+double secondsOf(std::size_t frame) {
+    return double(frame) / sampleRate;
+}
+
+void advancePhase(double& phase, double increment) {
+    phase += increment;
+    phase -= std::floor(phase);
+}
+
 double sawWave(double phase, double increment) {
     double value = 2 * phase - 1;
     if (phase < increment) {

@@ -28,8 +28,12 @@ struct Stereo {
 };
 
 double midiFrequency(double note);
-// Seconds to frames, rounded down.
+// Seconds to frames, rounded down, and a frame's time in seconds.
 std::size_t framesOf(double seconds);
+double secondsOf(std::size_t frame);
+
+// Moves an oscillator's phase on by `increment` cycles, kept in [0, 1).
+void advancePhase(double& phase, double increment);
 
 // Band-limited sawtooth (polyBLEP); phase in [0, 1), increment = frequency / sampleRate.
 double sawWave(double phase, double increment);

@@ -163,10 +163,9 @@ void lead(Bus& bus) {
         double phase = 0;
         const double duration = length + 0.5;
         for (std::size_t i = 0; i < framesOf(duration); ++i) {
-            const double t = double(i) / sampleRate;
+            const double t = secondsOf(i);
             const double vibrato = 1 + 0.004 * std::sin(2 * pi * 5.2 * t) * std::min(1.0, t / 0.4);
-            phase += frequency * vibrato / sampleRate;
-            phase -= std::floor(phase);
+            advancePhase(phase, frequency * vibrato / sampleRate);
             const double pulse = (phase < 0.35 ? 1.0 : -1.0) * 0.35 + 0.65 * std::sin(2 * pi * phase);
             tone.tune(900 + 2600 * std::exp(-t * 6), 0.7);
             const double body = 0.55 + 0.45 * std::exp(-t / 0.25);
@@ -194,7 +193,7 @@ void arpeggio(Bus& bus, const std::vector<Chord>& chords) {
         const double accent = step % 4 == 0 ? 1.0 : 0.7;
         double previous = 0;
         for (std::size_t i = 0; i < framesOf(0.6); ++i) {
-            const double fade = endFade(double(i) / sampleRate, 0.6, 0.15);
+            const double fade = endFade(secondsOf(i), 0.6, 0.15);
             const std::size_t at = i % period;
             const double value = line[at];
             line[at] = 0.496 * (value + previous);
@@ -221,9 +220,8 @@ void pad(Bus& bus, const std::vector<Chord>& chords) {
                 double phase = tone * 0.31 + (detune > 0 ? 0.5 : 0);
                 const double duration = length + 0.9;
                 for (std::size_t i = 0; i < framesOf(duration); ++i) {
-                    const double t = double(i) / sampleRate;
-                    phase += f / sampleRate;
-                    phase -= std::floor(phase);
+                    const double t = secondsOf(i);
+                    advancePhase(phase, f / sampleRate);
                     const double attack = std::min(1.0, t / 0.25);
                     const double release =
                         (t > length ? std::exp(-(t - length) / 0.15) : 1) * endFade(t, duration, 0.2);
@@ -243,9 +241,8 @@ void bassNote(Bus& bus, double beat, int pitch, double lengthBeats, double decay
     double phase = 0;
     const double duration = length + 0.12;
     for (std::size_t i = 0; i < framesOf(duration); ++i) {
-        const double t = double(i) / sampleRate;
-        phase += frequency / sampleRate;
-        phase -= std::floor(phase);
+        const double t = secondsOf(i);
+        advancePhase(phase, frequency / sampleRate);
         round.tune(280 + 900 * std::exp(-t * 18), 0.9);
         const double wave =
             round.lowpass(sawWave(phase, frequency / sampleRate)) + 0.6 * std::sin(2 * pi * phase);
@@ -273,7 +270,7 @@ void kick(Bus& bus, std::size_t start, double level) {
     const Pan centre = panAt(0);
     double phase = 0;
     for (std::size_t i = 0; i < framesOf(0.5); ++i) {
-        const double t = double(i) / sampleRate;
+        const double t = secondsOf(i);
         phase += (48 + 110 * std::exp(-t * 28)) / sampleRate;
         const double envelope = std::min(1.0, t / 0.0015) * std::exp(-t / 0.16) * endFade(t, 0.5, 0.15);
         bus.add(start + i, 0.75 * level * std::sin(2 * pi * phase) * envelope, centre, 0.0);
@@ -285,7 +282,7 @@ void snare(Bus& bus, std::size_t start, double level, Random& random) {
     Filter crack;
     crack.tune(2200, 0.8);
     for (std::size_t i = 0; i < framesOf(0.25); ++i) {
-        const double t = double(i) / sampleRate;
+        const double t = secondsOf(i);
         const double noise = crack.bandpass(random.signedUniform()) * std::exp(-t / 0.07);
         const double tone = std::sin(2 * pi * 185 * t) * std::exp(-t / 0.035);
         const double envelope = std::min(1.0, t / 0.001) * endFade(t, 0.25, 0.08);
@@ -298,7 +295,7 @@ void hat(Bus& bus, std::size_t start, double level, double decay, Random& random
     Filter hiss;
     hiss.tune(7500, 0.7);
     for (std::size_t i = 0; i < framesOf(decay * 5); ++i) {
-        const double t = double(i) / sampleRate;
+        const double t = secondsOf(i);
         const double envelope =
             std::min(1.0, t / 0.0008) * std::exp(-t / decay) * endFade(t, decay * 5, decay);
         bus.add(start + i, level * hiss.highpass(random.signedUniform()) * envelope, pan, 0.15);
