@@ -79,27 +79,31 @@ void hammerIcon(cairo_t* cr, double x, double y) {
     const Rect& r = sheet::hammerBonus;
     cairo_save(cr);
     cairo_translate(cr, x, y);
-    auto outline = [](cairo_t* c) {
-        cairo_save(c);
+    // The hammer leans across the icon; the shadow and the drawing share its place and its parts.
+    auto lean = [](cairo_t* c) {
         cairo_translate(c, 12.5, 14.5);
         cairo_scale(c, 0.86, 0.86);
         cairo_rotate(c, -pi / 5);
-        roundedRect(c, -2.2, -5, 4.4, 17, 1.5);
-        roundedRect(c, -8, -11, 16, 7, 1.5);
+    };
+    auto handle = [](cairo_t* c) { roundedRect(c, -2.2, -5, 4.4, 17, 1.5); };
+    auto head = [](cairo_t* c) { roundedRect(c, -8, -11, 16, 7, 1.5); };
+    auto outline = [&](cairo_t* c) {
+        cairo_save(c);
+        lean(c);
+        handle(c);
+        head(c);
         cairo_restore(c);
     };
     softShadow(cr, r.width(), r.height(), outline, 1.2, 1.2, 2, 0.7);
-    cairo_translate(cr, 12.5, 14.5);
-    cairo_scale(cr, 0.86, 0.86);
-    cairo_rotate(cr, -pi / 5);
+    lean(cr);
     cairo_set_line_width(cr, 2.4);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    roundedRect(cr, -2.2, -5, 4.4, 17, 1.5);
+    handle(cr);
     cairo_set_source_rgb(cr, 0.10, 0.05, 0.02);
     cairo_stroke_preserve(cr);
     setLinearGradient(cr, -2.2, 0, 2.2, 0, {{0, {0.95, 0.70, 0.40}}, {1, {0.60, 0.35, 0.12}}});
     cairo_fill(cr);
-    roundedRect(cr, -8, -11, 16, 7, 1.5);
+    head(cr);
     cairo_set_source_rgb(cr, 0.08, 0.08, 0.10);
     cairo_stroke_preserve(cr);
     setLinearGradient(cr, 0, -11, 0, -4,

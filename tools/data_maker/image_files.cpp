@@ -55,6 +55,21 @@ void bleedColours(Bytes& rgba, int width, int height) {
     }
 }
 
+// Targa and the Windows bitmap both keep their rows bottom-up and each pixel as blue, green, red
+// (then alpha, where kept); a bitmap pads each row out with zeros.
+void putRowsBottomUp(Bytes& out, const Bytes& rgba, int width, int height, bool withAlpha, int rowPadding) {
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &rgba[(std::size_t(y) * width + x) * 4];
+            out.push_back(p[2]);
+            out.push_back(p[1]);
+            out.push_back(p[0]);
+            if (withAlpha) out.push_back(p[3]);
+        }
+        out.insert(out.end(), rowPadding, 0);
+    }
+}
+
 } // namespace
 
 bool writeFile(const std::string& path, const Bytes& bytes) {
@@ -104,15 +119,7 @@ Bytes tgaImage(cairo_surface_t* surface, bool withAlpha) {
     put16(out, height);
     out.push_back(withAlpha ? 32 : 24);
     out.push_back(withAlpha ? 8 : 0); // alpha bits; rows stored bottom-up, the format's default
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = &rgba[(std::size_t(y) * width + x) * 4];
-            out.push_back(p[2]);
-            out.push_back(p[1]);
-            out.push_back(p[0]);
-            if (withAlpha) out.push_back(p[3]);
-        }
-    }
+    putRowsBottomUp(out, rgba, width, height, withAlpha, 0);
     return out;
 }
 
@@ -137,15 +144,7 @@ Bytes bmpImage(cairo_surface_t* surface) {
     put32(out, 2835);
     put32(out, 0);
     put32(out, 0);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = &rgba[(std::size_t(y) * width + x) * 4];
-            out.push_back(p[2]);
-            out.push_back(p[1]);
-            out.push_back(p[0]);
-        }
-        out.insert(out.end(), rowBytes - width * 3, 0);
-    }
+    putRowsBottomUp(out, rgba, width, height, false, rowBytes - width * 3);
     return out;
 }
 
