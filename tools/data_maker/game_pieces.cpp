@@ -243,9 +243,10 @@ void paintBall(cairo_t* cr, double cx, double cy, double radius) {
     cairo_stroke(cr);
 
     // Light bounced back from below and the sharp window highlight above.
-    ellipse(cr, cx + radius * 0.12, cy + radius * 0.55, radius * 0.62, radius * 0.28);
-    setRadialGradient(cr, cx + radius * 0.12, cy + radius * 0.55, 0, cx + radius * 0.12, cy + radius * 0.55,
-                      radius * 0.62, {{0, {0.75, 0.90, 1.0}, 0.45}, {1, {0.75, 0.90, 1.0}, 0.0}});
+    const double bounceX = cx + radius * 0.12, bounceY = cy + radius * 0.55;
+    ellipse(cr, bounceX, bounceY, radius * 0.62, radius * 0.28);
+    setRadialGradient(cr, bounceX, bounceY, 0, bounceX, bounceY, radius * 0.62,
+                      {{0, {0.75, 0.90, 1.0}, 0.45}, {1, {0.75, 0.90, 1.0}, 0.0}});
     cairo_fill(cr);
 
     ellipse(cr, cx - radius * 0.32, cy - radius * 0.45, radius * 0.36, radius * 0.2, -pi / 5);
