@@ -158,7 +158,11 @@ TEST_F(Menus, TheSoundSwitchesStrikeTheirLabelsSilenceTheEffectsAndAreSaved) {
 TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgram) {
     startPlaying();
     clickAndLeave(600, 367);
-    EXPECT_EQ(openedLines(1), dir.path() + "/help/help.html\n");
+    // The program knows its directory from the system, with every link resolved.
+    char* programDirectory = realpath(dir.path().c_str(), nullptr);
+    ASSERT_NE(programDirectory, nullptr);
+    EXPECT_EQ(openedLines(1), std::string(programDirectory) + "/help/help.html\n");
+    std::free(programDirectory);
     quit();
 }
 
