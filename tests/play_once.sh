@@ -29,7 +29,7 @@ done
 # The window's (x, y), then a moment for the game to read the pointer in a frame or two.
 point() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.1; }
 # Held for a few frames: the game sees the button only in the frames that read it down.
-click() { point "$1" "$2" && xdotool mousedown 1 sleep 0.2 mouseup 1 sleep 0.1; }
+click() { point "$1" "$2" && xdotool mousedown 1 sleep 0.3 mouseup 1 sleep 0.1; }
 
 if [ -n "$window" ]; then
   click 420 440 # Play
@@ -43,17 +43,17 @@ if [ -n "$window" ]; then
   sleep "$(awk -v s="$seconds" 'BEGIN { print (s > 2.5 ? s - 2.5 : 0) / 2 }')"
   if [ -n "${PLAY_ONCE_DURING:-}" ]; then VUMO_PID=$program sh -c "$PLAY_ONCE_DURING"; fi
   sleep "$(awk -v s="$seconds" 'BEGIN { print (s > 2.5 ? s - 2.5 : 0) / 2 }')"
-  # Quit, again while the program runs: on a loaded machine a frame can miss a press.
-  for _ in $(seq 5); do
+  # Quit, again while the program runs: a starved game can draw fewer frames than a press lasts.
+  for _ in $(seq 10); do
     click 580 440
-    for _ in $(seq 20); do
+    for _ in $(seq 30); do
       kill -0 "$program" 2>/dev/null || break 2
       sleep 0.1
     done
   done
 fi
 
-for _ in $(seq 200); do
+for _ in $(seq 300); do
   if ! kill -0 "$program" 2>/dev/null; then
     wait "$program"
     status=$?
