@@ -1,5 +1,6 @@
 // The real program under faults: each data file missing, empty, cut to half or replaced by random
-// bytes of the same size; "prefs.raw" of every length 0 to 40 with random contents; no sound device.
+// bytes of the same size; "prefs.raw" of every length 0 to 40 with random contents; no sound device; a
+// game directory the player cannot write to.
 // Each case plays one scripted game (tests/play_once.sh: dialog, Play, a throw, Quit) in a copy of the
 // build's runtime directory on a display of its own, several cases at once, and must end with status
 // 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score.
@@ -16,7 +17,9 @@
 #include <random>
 #include <sched.h>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -72,6 +75,7 @@ struct Case {
     std::function<void(TempDir&)> fault;
     int seconds;
     const char* audio;
+    bool readOnly = false; // the run may read the game directory but not write to it
 };
 
 struct Outcome {
@@ -118,6 +122,27 @@ std::string tail(const std::string& text) {
     return text.substr(text.size() - std::min<std::size_t>(text.size(), 1500));
 }
 
+// The run as someone who may read the game directory but not write to it: only the files for its
+// standard error and its harness's log are made for it beforehand. Root writes anywhere, so root's
+// run goes as "nobody", with a home of its own.
+std::vector<std::string> withoutWriteAccess(const TempDir& dir, const TempDir& home,
+                                            std::vector<std::string> command) {
+    dir.write("stderr", "");
+    dir.write("log", "");
+    if (geteuid() != 0) {
+        chmod(dir.path().c_str(), 0555);
+        return command;
+    }
+    const uid_t nobody = 65534;
+    const bool handedOver = chown(dir.file("stderr").c_str(), nobody, nobody) == 0 &&
+                            chown(home.path().c_str(), nobody, nobody) == 0 &&
+                            chmod(dir.path().c_str(), 0755) == 0;
+    EXPECT_TRUE(handedOver);
+    command.insert(command.begin() + 1, "HOME=" + home.path());
+    command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    return command;
+}
+
 // Plays the case in a fresh copy of the runtime directory and notes how it ended.
 Outcome play(const Case& c) {
     Outcome outcome;
@@ -129,11 +154,18 @@ Outcome play(const Case& c) {
     if (c.fault) c.fault(dir);
     // The rasteriser draws on the game's own thread: a dozen games at once would otherwise start one
     // rasteriser thread per core each, hundreds in all, which a machine's process limit may refuse.
-    const pid_t game =
-        spawnProcess({"env", std::string("SDL_AUDIODRIVER=") + c.audio, "LP_NUM_THREADS=0",
-                      RUN_WITH_ACCESSIBILITY, PLAY_ONCE, dir.path(), std::to_string(c.seconds)},
-                     dir.file("log"));
+    std::vector<std::string> command = {"env",
+                                        std::string("SDL_AUDIODRIVER=") + c.audio,
+                                        "LP_NUM_THREADS=0",
+                                        RUN_WITH_ACCESSIBILITY,
+                                        PLAY_ONCE,
+                                        dir.path(),
+                                        std::to_string(c.seconds)};
+    const TempDir home;
+    if (c.readOnly) command = withoutWriteAccess(dir, home, command);
+    const pid_t game = spawnProcess(command, dir.file("log"));
     outcome.status = waitForExit(game, 120);
+    if (c.readOnly) chmod(dir.path().c_str(), 0700); // so that it can be removed
     outcome.prefs = dir.read("prefs.raw");
     if (outcome.status != 0) {
         outcome.printed = "program: " + tail(dir.read("stderr")) + "\nharness: " + tail(dir.read("log"));
@@ -189,6 +221,19 @@ TEST(Faults, PreferencesOfEveryLengthAndNoSoundDevice) {
     const std::vector<Case> cases = prefsCases();
     const std::vector<Outcome> outcomes = playAll(cases);
     for (std::size_t i = 0; i < cases.size(); ++i) expectKept(cases[i], outcomes[i]);
+}
+
+// The game saves at Quit, which the same run in a writable directory shows: it leaves 16 bytes of a
+// longer file. Read-only, the file stays as it was, and the program still ends well.
+TEST(Faults, AReadOnlyGameDirectoryLosesTheRunsChangesSilently) {
+    const std::string prefs = bestScoreRecord(0) + "8 more b";
+    std::vector<Case> cases = {{"read-only", prefs, nullptr, 3, "dummy"},
+                               {"writable", prefs, nullptr, 3, "dummy"}};
+    cases[0].readOnly = true;
+    const std::vector<Outcome> outcomes = playAll(cases);
+    EXPECT_EQ(outcomes[0].status, 0) << outcomes[0].printed;
+    EXPECT_EQ(outcomes[0].prefs, prefs);
+    expectKept(cases[1], outcomes[1]);
 }
 
 } // namespace
