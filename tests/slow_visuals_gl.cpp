@@ -4,19 +4,15 @@
 // from the real library, which it depends on, so the program draws as it always does.
 #include <GL/glx.h>
 
+#include <cstring>
 #include <dlfcn.h>
 #include <vector>
 
 namespace {
 
-void* realFunction(const char* name) {
-    // The program's own libGL.so.1 when it has one loaded already, so both share one GL state.
-    static void* const library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
-    return library ? dlsym(library, name) : nullptr;
-}
-
+// The real library's function: the next definition after this library's own.
 template <typename Function> Function* real(const char* name) {
-    return reinterpret_cast<Function*>(realFunction(name));
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
 // glXChooseVisual's attribute list has flags without a value; frame-buffer lists pair every entry.
@@ -45,56 +41,81 @@ bool withoutCaveatDemand(const int* attributes, bool visualList, std::vector<int
     return true;
 }
 
-} // namespace
-
-extern "C" {
-
-GLXFBConfig* glXChooseFBConfig(Display* display, int screen, const int* attributes, int* count) {
+// The library's own versions. A program that links the real GLX library would have the exported names
+// below bound to that library's functions even inside this one, so the table of functions asked for
+// by name holds these.
+GLXFBConfig* chooseFBConfig(Display* display, int screen, const int* attributes, int* count) {
     std::vector<int> request;
     *count = 0;
     if (!withoutCaveatDemand(attributes, false, &request)) return nullptr;
     return real<decltype(glXChooseFBConfig)>("glXChooseFBConfig")(display, screen, request.data(), count);
 }
 
-XVisualInfo* glXChooseVisual(Display* display, int screen, int* attributes) {
+XVisualInfo* chooseVisual(Display* display, int screen, int* attributes) {
     std::vector<int> request;
     if (!withoutCaveatDemand(attributes, true, &request)) return nullptr;
     return real<decltype(glXChooseVisual)>("glXChooseVisual")(display, screen, request.data());
 }
 
-int glXGetFBConfigAttrib(Display* display, GLXFBConfig config, int attribute, int* value) {
+int fbConfigAttribute(Display* display, GLXFBConfig config, int attribute, int* value) {
     const int result =
         real<decltype(glXGetFBConfigAttrib)>("glXGetFBConfigAttrib")(display, config, attribute, value);
     if (result == Success && attribute == GLX_CONFIG_CAVEAT) *value = GLX_SLOW_CONFIG;
     return result;
 }
 
-int glXGetConfig(Display* display, XVisualInfo* visual, int attribute, int* value) {
+int visualAttribute(Display* display, XVisualInfo* visual, int attribute, int* value) {
     const int result = real<decltype(glXGetConfig)>("glXGetConfig")(display, visual, attribute, value);
     if (result == Success && attribute == GLX_CONFIG_CAVEAT) *value = GLX_SLOW_CONFIG;
     return result;
 }
 
 // Functions asked for by name are this library's where it has its own.
-__GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name) {
-    const char* const text = reinterpret_cast<const char*>(name);
+__GLXextFuncPtr procAddress(const GLubyte* name) {
     const struct {
         const char* name;
         __GLXextFuncPtr function;
     } own[] = {
-        {"glXChooseFBConfig", reinterpret_cast<__GLXextFuncPtr>(glXChooseFBConfig)},
-        {"glXChooseVisual", reinterpret_cast<__GLXextFuncPtr>(glXChooseVisual)},
-        {"glXGetFBConfigAttrib", reinterpret_cast<__GLXextFuncPtr>(glXGetFBConfigAttrib)},
-        {"glXGetConfig", reinterpret_cast<__GLXextFuncPtr>(glXGetConfig)},
+        {"glXChooseFBConfig", reinterpret_cast<__GLXextFuncPtr>(chooseFBConfig)},
+        {"glXChooseVisual", reinterpret_cast<__GLXextFuncPtr>(chooseVisual)},
+        {"glXGetFBConfigAttrib", reinterpret_cast<__GLXextFuncPtr>(fbConfigAttribute)},
+        {"glXGetConfig", reinterpret_cast<__GLXextFuncPtr>(visualAttribute)},
+        {"glXGetProcAddressARB", reinterpret_cast<__GLXextFuncPtr>(procAddress)},
+        {"glXGetProcAddress", reinterpret_cast<__GLXextFuncPtr>(procAddress)},
     };
     for (const auto& entry : own) {
-        if (__builtin_strcmp(entry.name, text) == 0) return entry.function;
+        if (std::strcmp(entry.name, reinterpret_cast<const char*>(name)) == 0) return entry.function;
     }
     return real<decltype(glXGetProcAddressARB)>("glXGetProcAddressARB")(name);
 }
 
+} // namespace
+
+// What SDL looks up in this library by name.
+extern "C" {
+
+GLXFBConfig* glXChooseFBConfig(Display* display, int screen, const int* attributes, int* count) {
+    return chooseFBConfig(display, screen, attributes, count);
+}
+
+XVisualInfo* glXChooseVisual(Display* display, int screen, int* attributes) {
+    return chooseVisual(display, screen, attributes);
+}
+
+int glXGetFBConfigAttrib(Display* display, GLXFBConfig config, int attribute, int* value) {
+    return fbConfigAttribute(display, config, attribute, value);
+}
+
+int glXGetConfig(Display* display, XVisualInfo* visual, int attribute, int* value) {
+    return visualAttribute(display, visual, attribute, value);
+}
+
+__GLXextFuncPtr glXGetProcAddressARB(const GLubyte* name) {
+    return procAddress(name);
+}
+
 __GLXextFuncPtr glXGetProcAddress(const GLubyte* name) {
-    return glXGetProcAddressARB(name);
+    return procAddress(name);
 }
 
 } // extern "C"
