@@ -62,6 +62,13 @@ for _ in $(seq 300); do
   fi
   sleep 0.1
 done
+# The program and the processes it started: SDL shows a message box from a child process of its own,
+# which would otherwise outlive the program and hold the caller's output open.
+for stat in /proc/[0-9]*/stat; do
+  line=$(cat "$stat" 2>/dev/null) || continue
+  read -r _ parent _ <<<"${line##*) }"
+  [ "$parent" = "$program" ] && kill -9 "${stat//[^0-9]/}" 2>/dev/null
+done
 kill -9 "$program" 2>/dev/null
 wait "$program" 2>/dev/null
 exit 124

@@ -34,6 +34,18 @@ const char* const kDataFiles[] = {
     "help/help.html",
 };
 
+// A tune of random bytes is the one case that raises a message box, which SDL shows from a forked
+// child process. Under AddressSanitizer that child can hang for good on the sanitizer's allocator lock,
+// held by another thread at the fork, and the game with it; the tune's decoder is fuzzed instead.
+const char kTune[] = "data/audio/willbe.ogg";
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kForkedBoxesMayHang = true;
+#elif defined(__has_feature)
+constexpr bool kForkedBoxesMayHang = __has_feature(address_sanitizer);
+#else
+constexpr bool kForkedBoxesMayHang = false;
+#endif
+
 // The record the game starts from when "prefs.raw" is missing: best score 50, both switches on.
 std::string defaultRecord() {
     std::string record(16, '\0');
@@ -99,10 +111,12 @@ std::vector<Case> dataFileCases() {
                              dir.write(name, bytes.substr(0, bytes.size() / 2));
                          },
                          7, "dummy"});
-        cases.push_back(
-            {name + " random", prefs,
-             [name, seed](TempDir& dir) { dir.write(name, randomBytes(dir.read(name).size(), seed)); }, 7,
-             "dummy"});
+        if (!kForkedBoxesMayHang || name != kTune) {
+            cases.push_back(
+                {name + " random", prefs,
+                 [name, seed](TempDir& dir) { dir.write(name, randomBytes(dir.read(name).size(), seed)); }, 7,
+                 "dummy"});
+        }
         ++seed;
     }
     return cases;
