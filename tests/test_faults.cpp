@@ -158,7 +158,7 @@ std::vector<std::string> withoutWriteAccess(const TempDir& dir, const TempDir& h
 }
 
 // Plays the case in a fresh copy of the runtime directory and notes how it ended.
-Outcome play(const Case& c) {
+Outcome playOnce(const Case& c) {
     Outcome outcome;
     TempDir dir;
     const pid_t copy = spawnProcess({"cp", "-r", VUMO_EXECUTABLE, VUMO_RUNTIME_DIR "/data",
@@ -184,6 +184,18 @@ Outcome play(const Case& c) {
     if (outcome.status != 0) {
         outcome.printed = "program: " + tail(dir.read("stderr")) + "\nharness: " + tail(dir.read("log"));
     }
+    return outcome;
+}
+
+// LeakSanitizer's own check at exit now and then crashes ("Tracer caught signal 11"): a fault of the
+// tool, which says nothing of the program, so such a run is played afresh.
+bool leakCheckerCrashed(const Outcome& outcome) {
+    return outcome.printed.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
+}
+
+Outcome play(const Case& c) {
+    Outcome outcome = playOnce(c);
+    for (int again = 0; again < 2 && leakCheckerCrashed(outcome); ++again) outcome = playOnce(c);
     return outcome;
 }
 
