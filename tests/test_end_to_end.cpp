@@ -54,8 +54,7 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
 
     // Quit ends the program cleanly, leaving its preferences beside it.
     click(580, 440);
-    EXPECT_EQ(waitForExit(program), 0);
-    program = -1;
+    expectCleanEnd();
     struct stat prefs {};
     ASSERT_EQ(stat(dir.file("prefs.raw").c_str(), &prefs), 0);
     EXPECT_EQ(prefs.st_size, 16);
@@ -64,8 +63,7 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
 TEST_F(EndToEnd, QuitInTheDialogEndsBeforeAnyWindow) {
     start();
     ASSERT_TRUE(answerDialog("press:Quit"));
-    EXPECT_EQ(waitForExit(program), 0);
-    program = -1;
+    expectCleanEnd();
     EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0);
 }
 
@@ -74,8 +72,7 @@ TEST_F(EndToEnd, WithoutADisplayItSaysSoAndEnds) {
     unsetenv("DISPLAY");
     start();
     setenv("DISPLAY", display.c_str(), 1);
-    EXPECT_EQ(waitForExit(program), 0);
-    program = -1;
+    expectCleanEnd();
     EXPECT_NE(dir.read("stderr").find("no display"), std::string::npos) << dir.read("stderr");
     EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0);
 }

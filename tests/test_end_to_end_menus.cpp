@@ -67,8 +67,7 @@ protected:
     }
     void quit() {
         click(580, 440);
-        EXPECT_EQ(waitForExit(program), 0);
-        program = -1;
+        expectCleanEnd();
     }
 
     // What the opener was handed, once it holds `lines` lines and a moment has passed for any more.
@@ -189,8 +188,7 @@ TEST_F(Menus, TheCloseBoxEndsTheProgramAndSavesThePreferences) {
     captureUntil([](const Screen& s) { return struck(s, kMusicStrike); });
     X11Client desktop;
     desktop.askToClose(std::stoul(window));
-    EXPECT_EQ(waitForExit(program), 0);
-    program = -1;
+    expectCleanEnd();
     const std::string prefs = dir.read("prefs.raw");
     ASSERT_EQ(prefs.size(), 16u);
     EXPECT_EQ(prefs[8], 0) << "music";

@@ -91,8 +91,7 @@ TEST_F(Screens, FullScreenFromTheDialogCoversTheScreenAndPlays) {
     captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
 
     click(580, 440); // Quit
-    EXPECT_EQ(waitForExit(program), 0) << dir.read("stderr");
-    program = -1;
+    expectCleanEnd();
     const Size after = displaySize();
     EXPECT_EQ(after.width, before.width);
     EXPECT_EQ(after.height, before.height);
@@ -131,8 +130,7 @@ TEST_P(NoAccelerationPage, ThePressFetchesADriverOrContinuesToTheGame) {
 
     click(press.x, press.y);
     if (press.fetchesDriver) {
-        EXPECT_EQ(waitForExit(program), 0) << dir.read("stderr");
-        program = -1;
+        expectCleanEnd();
         EXPECT_EQ(opened(), urlIniValue("urldriver") + "\n");
         // The game never ran: it saves its preferences when it ends.
         EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0);
@@ -141,8 +139,7 @@ TEST_P(NoAccelerationPage, ThePressFetchesADriverOrContinuesToTheGame) {
     point(300, 470);
     firstFrame();
     click(580, 440); // Quit
-    EXPECT_EQ(waitForExit(program), 0) << dir.read("stderr");
-    program = -1;
+    expectCleanEnd();
     EXPECT_NE(access(dir.file("opened").c_str(), F_OK), 0);
     EXPECT_EQ(access(dir.file("prefs.raw").c_str(), F_OK), 0);
 }
