@@ -4,6 +4,8 @@
 // Limits: only the first picture of a TIFF file is looked at, as the decoder reads only that one.
 #include "platform/picture_size.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -101,7 +103,12 @@ bool jpegSize(const uint8_t* bytes, std::size_t size, uint32_t& width, uint32_t&
     return false;
 }
 
-bool tiffSize(const uint8_t* bytes, std::size_t size, uint32_t& width, uint32_t& height) {
+// The first value of each of `count` tags in the first directory of a TIFF file, as the decoder
+// reads them: the first of repeated tags, the first of several values. found[i] tells whether tags[i]
+// was there with an integer value inside the file. False when the file is no TIFF.
+bool tiffTags(const uint8_t* bytes, std::size_t size, const uint16_t* tags, uint32_t* values, bool* found,
+              int count) {
+    for (int t = 0; t < count; ++t) found[t] = false;
     if (size < 8) return false;
     const bool little = bytes[0] == 'I' && bytes[1] == 'I';
     if (!little && !(bytes[0] == 'M' && bytes[1] == 'M')) return false;
@@ -110,36 +117,60 @@ bool tiffSize(const uint8_t* bytes, std::size_t size, uint32_t& width, uint32_t&
     const uint32_t directory = u32(bytes + 4);
     if (directory > size || size - directory < 2) return false;
     const uint32_t entries = u16(bytes + directory);
-    bool haveWidth = false, haveHeight = false;
     for (uint32_t i = 0; i < entries; ++i) {
         const std::size_t entry = directory + 2 + static_cast<std::size_t>(i) * 12;
         if (entry + 12 > size) break;
         const uint32_t tag = u16(bytes + entry);
-        bool& have = tag == 256 ? haveWidth : haveHeight;
-        // The decoder keeps the first of repeated tags.
-        if ((tag != 256 && tag != 257) || have) continue;
-        // One integer value of a byte, a short or a long, signed or not, held in the entry itself.
-        uint32_t value = 0;
-        switch (u16(bytes + entry + 2)) {
-        case 1:
-        case 6:
-            value = bytes[entry + 8];
-            break;
-        case 3:
-        case 8:
-            value = u16(bytes + entry + 8);
-            break;
-        case 4:
-        case 9:
-            value = u32(bytes + entry + 8);
-            break;
-        default:
-            continue;
+        int t = 0;
+        while (t < count && (tags[t] != tag || found[t])) ++t;
+        if (t == count) continue;
+        // An integer of a byte, a short or a long, signed or not: in the entry itself when all the
+        // values fit its four bytes, else at the offset the entry holds.
+        const uint32_t type = u16(bytes + entry + 2);
+        const uint32_t width = type == 1 || type == 6   ? 1
+                               : type == 3 || type == 8 ? 2
+                               : type == 4 || type == 9 ? 4
+                                                        : 0;
+        if (width == 0) continue;
+        const uint32_t valueCount = u32(bytes + entry + 4);
+        std::size_t at = entry + 8;
+        if (valueCount > 4 / width) {
+            at = u32(bytes + entry + 8);
+            if (at > size || size - at < width) continue;
         }
-        (tag == 256 ? width : height) = value;
-        have = true;
+        values[t] = width == 1 ? bytes[at] : width == 2 ? u16(bytes + at) : u32(bytes + at);
+        found[t] = true;
     }
-    return haveWidth && haveHeight;
+    return true;
+}
+
+bool tiffSize(const uint8_t* bytes, std::size_t size, uint32_t& width, uint32_t& height) {
+    const uint16_t tags[2] = {256, 257};
+    uint32_t values[2] = {};
+    bool found[2] = {};
+    if (!tiffTags(bytes, size, tags, values, found, 2) || !found[0] || !found[1]) return false;
+    width = values[0];
+    height = values[1];
+    return true;
+}
+
+// The decoder reads a strip or a tile at a time into a buffer of its own, sized by the samples per
+// pixel and bits per sample the file states: a small picture can still ask for gigabytes.
+bool tiffBuffersArePlausible(const uint8_t* bytes, std::size_t size) {
+    enum { kWidth, kHeight, kBits, kSamples, kRowsPerStrip, kTileWidth, kTileLength, kCount };
+    const uint16_t tags[kCount] = {256, 257, 258, 277, 278, 322, 323};
+    uint32_t values[kCount] = {0, 0, 1, 1, 0, 0, 0};
+    bool found[kCount] = {};
+    if (!tiffTags(bytes, size, tags, values, found, kCount)) return true;
+    // In floating point: the product of four 32-bit fields overflows any integer.
+    const double limit = 1 << 27;
+    auto rowBytes = [&](double columns) {
+        return columns * std::max<uint32_t>(values[kSamples], 1) * std::max<uint32_t>(values[kBits], 1) / 8;
+    };
+    const double height = values[kHeight];
+    const double rows = found[kRowsPerStrip] ? std::min<double>(values[kRowsPerStrip], height) : height;
+    return rowBytes(values[kWidth]) * rows <= limit &&
+           rowBytes(values[kTileWidth]) * values[kTileLength] <= limit;
 }
 
 } // namespace
@@ -163,7 +194,8 @@ bool claimedPictureSize(const uint8_t* bytes, std::size_t size, PictureFormat fo
     return false;
 }
 
-bool pictureFitsItsFile(const uint8_t* bytes, std::size_t size, PictureFormat format) {
+bool pictureDecodesWithinBounds(const uint8_t* bytes, std::size_t size, PictureFormat format) {
+    if (format == PictureFormat::tiff) return tiffBuffersArePlausible(bytes, size);
     if (format != PictureFormat::png) return true;
     // Each chunk: a 4-byte length, a 4-byte type, the data, a 4-byte checksum; IEND ends the file.
     std::size_t at = 8;

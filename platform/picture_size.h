@@ -15,10 +15,12 @@ namespace platform {
 bool claimedPictureSize(const uint8_t* bytes, std::size_t size, PictureFormat format, uint32_t& width,
                         uint32_t& height);
 
-// False when the file's own structure says it is cut short: a PNG chunk running past the end of the
-// file. SDL_image's PNG reader ignores short reads, so libpng would skip through the gigabytes such a
-// chunk states, seconds of work for a file of a hundred bytes. Other formats are taken as they are.
-bool pictureFitsItsFile(const uint8_t* bytes, std::size_t size, PictureFormat format);
+// False when the file's own structure says it cannot be decoded within bounds. A PNG chunk running
+// past the end of the file: SDL_image's PNG reader ignores short reads, so libpng would skip through
+// the gigabytes such a chunk states, seconds of work for a file of a hundred bytes. A TIFF whose strips
+// or tiles would each need more than 128 MB of the decoder's working memory. Other formats are taken
+// as they are.
+bool pictureDecodesWithinBounds(const uint8_t* bytes, std::size_t size, PictureFormat format);
 
 // Whether a picture of the claimed size is one this engine would hold: at most 2^25 pixels (128 MB as
 // RGBA), far beyond any texture the game draws.

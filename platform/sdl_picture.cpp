@@ -2,8 +2,8 @@
 // Depends on: SDL2, SDL2_image (with its JPEG, PNG and TIFF codecs). Limits: palette pictures lose a
 // transparent colour (they have no alpha channel); the whole picture is held in memory twice while it
 // is converted, and the file once while it is decoded. A header claiming more pixels than
-// plausiblePictureSize allows, or a PNG cut inside a chunk, is refused before decoding
-// (picture_size.cpp).
+// plausiblePictureSize allows, a PNG cut inside a chunk, or a TIFF whose strips or tiles would need
+// more than 128 MB each, is refused before decoding (picture_size.cpp).
 #include "platform/picture.h"
 #include "platform/picture_size.h"
 
@@ -120,7 +120,7 @@ bool Picture::decode(const char* path, PictureFormat format) {
         !plausiblePictureSize(claimedWidth, claimedHeight)) {
         return false;
     }
-    if (!pictureFitsItsFile(image.bytes.data(), image.bytes.size(), format)) return false;
+    if (!pictureDecodesWithinBounds(image.bytes.data(), image.bytes.size(), format)) return false;
     SDL_RWops* file = SDL_AllocRW();
     if (!file) return false;
     file->size = imageSize;

@@ -159,6 +159,17 @@ TEST_F(PictureDecode, HeaderClaimingGigabytesIsRefusedBeforeDecoding) {
     std::string repeated = resized(genuineFiles()[4], 60000, 60000);
     put16le(repeated, 34, 256);
     EXPECT_FALSE(decode(repeated, PictureFormat::tiff));
+    // A small TIFF whose pixels each claim 65532 samples, three rows a strip: the decoder's strip buffer
+    // would take 3 GB.
+    std::string manySamples = resized(genuineFiles()[4], 16389, 35);
+    put16le(manySamples, 8 + 2 + 6 * 12 + 8, 65532);
+    put16le(manySamples, 8 + 2 + 7 * 12 + 8, 3);
+    const auto* samples = reinterpret_cast<const uint8_t*>(manySamples.data());
+    EXPECT_FALSE(platform::pictureDecodesWithinBounds(samples, manySamples.size(), PictureFormat::tiff));
+    EXPECT_FALSE(decode(manySamples, PictureFormat::tiff));
+    const std::string tiff = genuineFiles()[4].bytes;
+    EXPECT_TRUE(platform::pictureDecodesWithinBounds(reinterpret_cast<const uint8_t*>(tiff.data()),
+                                                     tiff.size(), PictureFormat::tiff));
     EXPECT_TRUE(platform::plausiblePictureSize(8192, 4096));
     EXPECT_FALSE(platform::plausiblePictureSize(8192, 4097));
 }
@@ -188,12 +199,12 @@ TEST_F(PictureDecode, PngChunkLongerThanTheFileIsRefused) {
     const std::string whole = bytes;
     bytes.insert(8, std::string("\x7a\x7a\x7a\x7azzzz", 8) + std::string(76, 'z'));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    EXPECT_FALSE(platform::pictureFitsItsFile(data, bytes.size(), PictureFormat::png));
+    EXPECT_FALSE(platform::pictureDecodesWithinBounds(data, bytes.size(), PictureFormat::png));
     EXPECT_FALSE(decode(bytes, PictureFormat::png));
     expectEmpty();
     const auto* genuine = reinterpret_cast<const uint8_t*>(whole.data());
-    EXPECT_TRUE(platform::pictureFitsItsFile(genuine, whole.size(), PictureFormat::png));
-    EXPECT_FALSE(platform::pictureFitsItsFile(genuine, whole.size() - 1, PictureFormat::png));
+    EXPECT_TRUE(platform::pictureDecodesWithinBounds(genuine, whole.size(), PictureFormat::png));
+    EXPECT_FALSE(platform::pictureDecodesWithinBounds(genuine, whole.size() - 1, PictureFormat::png));
 }
 
 TEST_F(PictureDecode, MissingEmptyAndTruncatedFilesAreEmpty) {
