@@ -39,6 +39,13 @@ bool struck(const Screen& s, const StrikeLine& line) {
 
 class Menus : public EndToEnd {
 protected:
+    // prefs.raw as the game leaves it with the music switched off and the effects on.
+    void expectMusicOffEffectsOnSaved() {
+        const std::string prefs = dir.read("prefs.raw");
+        ASSERT_EQ(prefs.size(), 16u);
+        EXPECT_EQ(prefs[8], 0) << "music";
+        EXPECT_EQ(prefs[9], 1) << "effects";
+    }
     // The program started, its dialog answered with Ok, its first frame on the screen and the pointer
     // away from every button. With `diskSound` the mixed output goes to the file "sound.raw".
     void startPlaying(bool diskSound = false) {
@@ -148,10 +155,7 @@ TEST_F(Menus, TheSoundSwitchesStrikeTheirLabelsSilenceTheEffectsAndAreSaved) {
     captureUntil([](const Screen& s) { return struck(s, kMusicStrike); });
 
     quit();
-    const std::string prefs = dir.read("prefs.raw");
-    ASSERT_EQ(prefs.size(), 16u);
-    EXPECT_EQ(prefs[8], 0) << "music";
-    EXPECT_EQ(prefs[9], 1) << "effects";
+    expectMusicOffEffectsOnSaved();
 }
 
 TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgram) {
@@ -189,10 +193,7 @@ TEST_F(Menus, TheCloseBoxEndsTheProgramAndSavesThePreferences) {
     X11Client desktop;
     desktop.askToClose(std::stoul(window));
     expectCleanEnd();
-    const std::string prefs = dir.read("prefs.raw");
-    ASSERT_EQ(prefs.size(), 16u);
-    EXPECT_EQ(prefs[8], 0) << "music";
-    EXPECT_EQ(prefs[9], 1) << "effects";
+    expectMusicOffEffectsOnSaved();
 }
 
 TEST_F(Menus, AnotherWindowWithTheFocusHoldsTheGame) {
