@@ -4,6 +4,7 @@
 #include "platform/system.h"
 
 #include <SDL.h>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -38,6 +39,15 @@ int64_t counterFrequency() {
 
 int64_t counterNow() {
     return monotonicMicroseconds();
+}
+
+void sleepUntilCounter(int64_t reading) {
+    timespec deadline{};
+    deadline.tv_sec = static_cast<time_t>(reading / 1000000);
+    deadline.tv_nsec = static_cast<long>(reading % 1000000 * 1000);
+    // A signal cuts the sleep short; the deadline stays the same, so sleeping again is exact.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
 }
 
 uint32_t millisecondTimer() {

@@ -15,6 +15,9 @@ bool executablePath(char* out, std::size_t size);
 int64_t counterFrequency();
 // The monotonic counter, counting from the host's own origin.
 int64_t counterNow();
+// Sleeps until the monotonic counter reads at least `reading` (an absolute deadline, so that a wake-up
+// late by the scheduler does not push the next one later still). Returns at once for a past reading.
+void sleepUntilCounter(int64_t reading);
 // Millisecond timer for hosts without the counter.
 uint32_t millisecondTimer();
 

@@ -2,10 +2,9 @@
 
 #include "platform/system.h"
 
-#include <chrono>
 #include <thread>
 
-int64_t KFramePacer::spinStretch = 1000;
+int64_t KFramePacer::spinStretch = 200;
 
 int64_t KFramePacer::now() {
     const int64_t frequency = platform::counterFrequency();
@@ -17,8 +16,10 @@ int64_t KFramePacer::now() {
 int64_t KFramePacer::waitUntilPeriodEnds(int64_t since, int64_t period) {
     const int64_t deadline = since + period;
     int64_t reading = now();
-    if (deadline - reading > spinStretch) {
-        std::this_thread::sleep_for(std::chrono::microseconds(deadline - reading - spinStretch));
+    const int64_t frequency = platform::counterFrequency();
+    if (frequency != 0 && deadline - reading > spinStretch) {
+        const int64_t wake = deadline - spinStretch;
+        platform::sleepUntilCounter(wake / 1000000 * frequency + wake % 1000000 * frequency / 1000000);
         reading = now();
     }
     while (reading < deadline) {
