@@ -5,29 +5,33 @@
 #include "srcs/KInput.h"
 #include "srcs/KWindow.h"
 
+void DoOneFrame(long& fall) {
+    KGraphic::setDefaultWorldView();
+    AdvanceTheGame(fall);
+    surf_fond->blitRect(0, 0, 640, 480, 0, 0, false, false);
+    DoThePrefMenu();
+    DisplayNoMusic();
+    FallField();
+    DisplayGameField();
+    DisplayStatistics();
+    DisplayNumber(gScore, 384, 321, 231, false);
+    DisplayNumber(gPrefs.hiscore, 414, 353, 262, false);
+    PlayTheBall();
+    // The lid over the entry row, where new cubes gather.
+    surf_sprites->blitAlphaRect(11, 297, 316, 341, 19, 15, false, false);
+    DoTheMenus();
+    DrawTheBall();
+    if (gGameover) DisplayGameOver();
+    // The picture's tip is at (15, 12).
+    surf_mouse->blitAlphaRect(0, 0, surf_mouse->fimageWidth, surf_mouse->fimageHeight,
+                              static_cast<short>(KInput::getMouseX() - 15),
+                              static_cast<short>(KInput::getMouseY() - 12), false, false);
+}
+
 void DoTheGame() {
     long fall = BeginFrameLoop();
     for (;;) {
-        KGraphic::setDefaultWorldView();
-        AdvanceTheGame(fall);
-        surf_fond->blitRect(0, 0, 640, 480, 0, 0, false, false);
-        DoThePrefMenu();
-        DisplayNoMusic();
-        FallField();
-        DisplayGameField();
-        DisplayStatistics();
-        DisplayNumber(gScore, 384, 321, 231, false);
-        DisplayNumber(gPrefs.hiscore, 414, 353, 262, false);
-        PlayTheBall();
-        // The lid over the entry row, where new cubes gather.
-        surf_sprites->blitAlphaRect(11, 297, 316, 341, 19, 15, false, false);
-        DoTheMenus();
-        DrawTheBall();
-        if (gGameover) DisplayGameOver();
-        // The picture's tip is at (15, 12).
-        surf_mouse->blitAlphaRect(0, 0, surf_mouse->fimageWidth, surf_mouse->fimageHeight,
-                                  static_cast<short>(KInput::getMouseX() - 15),
-                                  static_cast<short>(KInput::getMouseY() - 12), false, false);
+        DoOneFrame(fall);
         KWindow::flipBackBuffer(true);
         if (KWindow::isQuit()) return;
     }

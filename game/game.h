@@ -203,5 +203,7 @@ int WinMain(void* hInstance, void* hPrevInstance, char* lpCmdLine, int nCmdShow)
 bool NoAcceleration();
 void LoadSounds();
 void FreeSounds();
+// One frame: the game's step, then the whole screen drawn in its fixed order, the pointer last.
+void DoOneFrame(long& fall);
 // The frame loop; returns once the window has been asked to quit.
 void DoTheGame();

@@ -2,10 +2,10 @@
 // window's messages, SDL's keyboard focus as "the foreground window", the pointer and its left button
 // asked of the X server (elsewhere SDL's global mouse state). Depends on: SDL2 (X11, or Wayland without
 // a pointer outside the window), Xlib, an OpenGL driver (Mesa). Limits: the colour depth of the
-// desktop cannot be changed; full screen needs a display mode of exactly the window's size, else the
-// window is borderless in the middle of the unchanged desktop; SDL reports a focus change about 200 ms
-// after the desktop makes it; only close requests and window events are queued, so that the one event
-// taken per frame never falls behind.
+// desktop cannot be changed; full screen switches the display mode only where the display offers the
+// frame's size, else it covers the desktop at its own resolution; SDL reports a focus change about
+// 200 ms after the desktop makes it; only close requests and window events are queued, so that the one
+// event taken per frame never falls behind.
 #include "platform/video.h"
 
 #include "platform/keyboard.h"
@@ -63,10 +63,18 @@ void setIcon(SDL_Window* window) {
 
 WindowEvent meaningOf(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return WindowEvent::closeRequest;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+    if (event.type != SDL_WINDOWEVENT) return WindowEvent::other;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
         return WindowEvent::closeRequest;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return WindowEvent::exposed;
+    default:
+        return WindowEvent::other;
     }
-    return WindowEvent::other;
 }
 
 // The pointer straight from the X server, relative to the window's client area: SDL's global mouse
@@ -109,33 +117,75 @@ bool startVideo() {
     return true;
 }
 
-Window* createWindow(const char* title, int width, int height, int colourBits, bool fullscreen) {
+bool usableDesktopSize(int* width, int* height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return false;
+    *width = usable.w;
+    *height = usable.h;
+    return true;
+}
+
+Window* createWindow(const char* title, int width, int height, int scale, int colourBits, bool fullscreen) {
     // Events left from an earlier window (a quit pushed by terminate) are not this one's.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    // Full screen switches the display to the window's size; a display without that mode keeps its
-    // own, and the window goes borderless in its middle instead.
-    Uint32 shown = SDL_WINDOW_SHOWN;
-    if (fullscreen) shown |= displayOffersMode(width, height) ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_BORDERLESS;
+    // Full screen switches the display to the frame's size where it can; elsewhere the window covers
+    // the desktop as it is, and the frame is scaled to it.
+    Uint32 shown = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int clientWidth = width * scale;
+    int clientHeight = height * scale;
+    SDL_DisplayMode desktop;
+    if (fullscreen && displayOffersMode(width, height)) {
+        shown |= SDL_WINDOW_FULLSCREEN;
+    } else if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Borderless and of the desktop's size too, so that the window covers the screen even where
+        // no window manager is there to make it full screen.
+        shown |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        clientWidth = desktop.w;
+        clientHeight = desktop.h;
+    }
     Window* window = new Window;
     askForPixelFormat(colourBits, 1);
-    window->sdl = makeWindow(title, width, height, shown | SDL_WINDOW_OPENGL);
+    window->sdl = makeWindow(title, clientWidth, clientHeight, shown | SDL_WINDOW_OPENGL);
     window->format = PixelFormat::accelerated;
     if (!window->sdl) {
         askForPixelFormat(colourBits, -1);
-        window->sdl = makeWindow(title, width, height, shown | SDL_WINDOW_OPENGL);
+        window->sdl = makeWindow(title, clientWidth, clientHeight, shown | SDL_WINDOW_OPENGL);
         window->format = PixelFormat::unaccelerated;
     }
     if (!window->sdl) {
-        window->sdl = makeWindow(title, width, height, shown);
+        window->sdl = makeWindow(title, clientWidth, clientHeight, shown);
         window->format = PixelFormat::none;
     }
     if (!window->sdl) {
         delete window;
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window->sdl, width, height);
     setIcon(window->sdl);
     SDL_RaiseWindow(window->sdl);
     return window;
+}
+
+void pinWindowToFrame(Window* window, int width, int height) {
+    if (!window) return;
+    SDL_Window* sdl = window->sdl;
+    if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        SDL_SetWindowFullscreen(sdl, 0);
+        SDL_SetWindowBordered(sdl, SDL_FALSE);
+    }
+    SDL_SetWindowResizable(sdl, SDL_FALSE);
+    SDL_SetWindowSize(sdl, width, height);
+    SDL_SetWindowPosition(sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void windowSize(const Window* window, int* width, int* height) {
+    *width = *height = 0;
+    if (window) SDL_GetWindowSize(window->sdl, width, height);
+}
+
+void drawableSize(const Window* window, int* width, int* height) {
+    *width = *height = 0;
+    if (window) SDL_GL_GetDrawableSize(window->sdl, width, height);
 }
 
 void destroyWindow(Window* window) {
@@ -180,6 +230,10 @@ void swapWindow(Window* window) {
 
 bool setSwapInterval(int interval) {
     return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+void* glFunction(const char* name) {
+    return SDL_GL_GetProcAddress(name);
 }
 
 WindowEvent pollEvent() {

@@ -1,5 +1,5 @@
 // The game window and its events: one window with an OpenGL context, polled or awaited events, input
-// focus, full screen, the pointer's position and left button, and the pointer's display.
+// focus, full screen, sizes, the pointer's position and left button, and the pointer's display.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,23 @@ bool startVideo();
 // no OpenGL pixel format at all.
 enum class PixelFormat { accelerated, unaccelerated, none };
 
-// Makes the window with a client area of width x height, centred on the screen, or full screen: the
-// display switches to a mode of the window's size until the window goes (without such a mode the
-// window is borderless in the middle of the screen). The desktop's colour depth stays as it is. Shows
-// the window with input focus. nullptr when no window at all can be made.
-Window* createWindow(const char* title, int width, int height, int colourBits, bool fullscreen);
+// The desktop's usable area (without panels and docks) in window coordinates; false without a display.
+bool usableDesktopSize(int* width, int* height);
+
+// Makes the window for a frame of width x height: centred, resizable but never smaller than the frame,
+// with a client area of `scale` times the frame. Full screen switches the display to a mode of the
+// frame's size until the window goes, or without such a mode covers the desktop at its own resolution.
+// The desktop's colour depth stays as it is. Shows the window with input focus. nullptr when no window
+// at all can be made.
+Window* createWindow(const char* title, int width, int height, int scale, int colourBits, bool fullscreen);
 void destroyWindow(Window* window);
+// Pins the window to the frame's own size, for a frame that cannot be scaled: not resizable, and full
+// screen at the desktop's resolution becomes a borderless window of the frame's size in the middle.
+void pinWindowToFrame(Window* window, int width, int height);
+// The client area in window coordinates (those of the pointer), and in the drawable's pixels, which
+// are more on a high-density display.
+void windowSize(const Window* window, int* width, int* height);
+void drawableSize(const Window* window, int* width, int* height);
 PixelFormat windowPixelFormat(const Window* window);
 void setWindowTitle(Window* window, const char* title);
 // True while the window has input focus: it is the desktop's foreground window.
@@ -39,10 +50,13 @@ void destroyGlContext(Window* window);
 void swapWindow(Window* window);
 // Asks for this many vertical blanks per swap. False when the host does not accept an interval.
 bool setSwapInterval(int interval);
+// The current context's function of that name, for what OpenGL 1.1 does not export; nullptr if none.
+void* glFunction(const char* name);
 
 // What an event means to the game: nothing, a request to close the window (its close box, the session
-// ending, a quit event), or anything else, which needs no action.
-enum class WindowEvent { none, closeRequest, other };
+// ending, a quit event), the window's contents lost or its size changed (shown again, exposed,
+// resized), or anything else, which needs no action.
+enum class WindowEvent { none, closeRequest, exposed, other };
 // Takes at most one pending event.
 WindowEvent pollEvent();
 // Waits up to timeoutMs for an event and takes it; none when the time ran out.

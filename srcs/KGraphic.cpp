@@ -1,6 +1,7 @@
 // KGraphic's class-level drawing state: screen size, world view, blend modes, filtering and lines.
 #include "srcs/KGraphic.h"
 
+#include "srcs/KFrameComposer.h"
 #include "srcs/KMiscTools.h"
 
 #include <GL/gl.h>
@@ -11,6 +12,15 @@ short KGraphic::screenHeight = 0;
 short KGraphic::screenDepth = 0;
 int32_t KGraphic::videoMemory = 0;
 bool KGraphic::_graphicQuality = false;
+sPlaneTransform KGraphic::_worldView;
+
+namespace {
+
+void draw(const sDrawRecord& record) {
+    if (!KFrameComposer::record(record)) drawRecord(record);
+}
+
+} // namespace
 
 KGraphic::KGraphic()
     : texture(0), _pixels(nullptr), _ftextureWIDTH(0), _ftextureHEIGHT(0), _glEnum(GL_TEXTURE_2D),
@@ -63,17 +73,25 @@ void KGraphic::setWorldView(float translateX, float translateY, float rotation, 
     glLoadIdentity();
     glOrtho(0, screenWidth, 0, screenHeight, -100, 100);
     glMatrixMode(GL_MODELVIEW);
-    if (clearworld) glClear(GL_COLOR_BUFFER_BIT);
+    // The draws carry their corners through the world view themselves, so that a recorded draw is
+    // complete without the matrices it was made under.
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    if (clearworld) {
+        sDrawRecord clear{};
+        clear.kind = EDrawKind::clear;
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.colour);
+        draw(clear);
+    }
 
     const float cx = static_cast<float>(screenWidth / 2);
     const float cy = static_cast<float>(screenHeight / 2);
-    glLoadIdentity();
-    glTranslatef(cx, cy, 0);
-    glRotatef(rotation, 0, 0, 1);
-    glScalef(zoom, zoom, 0);
-    glTranslatef(-cx, -cy, 0);
-    glTranslatef(translateX, translateY, 0);
-    glDisable(GL_DEPTH_TEST);
+    _worldView = sPlaneTransform{};
+    _worldView.translate(cx, cy);
+    _worldView.rotate(rotation);
+    _worldView.scale(zoom);
+    _worldView.translate(-cx, -cy);
+    _worldView.translate(translateX, translateY);
 }
 
 void KGraphic::setAlphaMode(bool mode) {
@@ -89,15 +107,18 @@ void KGraphic::setCenterPoint(float x, float y) {
 void KGraphic::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float blend) {
     y1 = screenHeight - y1;
     y2 = screenHeight - y2;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_RECTANGLE_NV);
-    glColor4f(r, g, b, blend);
-    glBegin(GL_LINES);
-    glVertex2f(x1, y1);
-    glVertex2f(x2, y2);
-    glEnd();
-    glDisable(GL_BLEND);
-    glColor4f(1, 1, 1, 1);
+    sDrawRecord line{};
+    line.kind = EDrawKind::line;
+    line.blend = 1;
+    line.sourceFactor = GL_SRC_ALPHA;
+    line.destFactor = GL_ONE_MINUS_SRC_ALPHA;
+    line.colour[0] = r;
+    line.colour[1] = g;
+    line.colour[2] = b;
+    line.colour[3] = blend;
+    line.x[0] = _worldView.x(x1, y1);
+    line.y[0] = _worldView.y(x1, y1);
+    line.x[1] = _worldView.x(x2, y2);
+    line.y[1] = _worldView.y(x2, y2);
+    draw(line);
 }

@@ -1,7 +1,10 @@
 // A picture surface: one picture file uploaded as one OpenGL texture, drawn to the screen by rectangle
 // blits. The class also holds the screen's size, the world view, texture filtering and plain lines.
+// Every draw is handed to the frame composer as a record, or drawn at once where there is none.
 // Main thread only, with the window's OpenGL context current.
 #pragma once
+
+#include "srcs/KPlaneTransform.h"
 
 #include <cstdint>
 
@@ -86,13 +89,16 @@ public:
 
 private:
     bool LoadGeneric(const char* filename, platform::Picture& picture);
-    // The textured quad; destY is already in OpenGL units (y up).
-    void GenericBlit(float x1, float y1, float x2, float y2, short destX, short destY, bool flipx,
-                     bool flipy);
-    void sendQuad(float x1, float y1, float x2, float y2, short left, short top, short w, short h, bool flipx,
-                  bool flipy);
+    // The textured quad from (destX, destY), already in OpenGL units (y up), through `place`; blend 0 or
+    // less replaces the screen's pixels, else blends at that opacity.
+    void GenericBlit(float x1, float y1, float x2, float y2, short destX, short destY, bool flipx, bool flipy,
+                     const sPlaneTransform& place, float blend);
     int32_t textureBytes() const;
 
+    // The texture's own filter, chosen when it was made.
+    bool _linearFilter = false;
+
+    static sPlaneTransform _worldView;
     static short screenWidth;
     static short screenHeight;
     static short screenDepth;

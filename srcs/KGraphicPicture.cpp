@@ -2,6 +2,7 @@
 #include "srcs/KGraphic.h"
 
 #include "platform/picture.h"
+#include "srcs/KFrameComposer.h"
 #include "srcs/KWindow.h"
 
 #include <GL/gl.h>
@@ -106,6 +107,7 @@ bool KGraphic::loadPicture(const char* filename, bool hiDef, bool hasalpha) {
     glTexImage2D(_glEnum, 0, internalFormat(hasalpha, hiDef), textureWidth, textureHeight, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, _pixels);
     setGraphicQuality(_graphicQuality);
+    _linearFilter = _graphicQuality;
     const GLint wrap = _textureWrap ? GL_REPEAT : GL_CLAMP;
     glTexParameteri(_glEnum, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(_glEnum, GL_TEXTURE_WRAP_T, wrap);
@@ -118,6 +120,8 @@ bool KGraphic::loadPicture(const char* filename, bool hiDef, bool hasalpha) {
 }
 
 void KGraphic::freePicture() {
+    // Recorded draws name textures, and a name freed now may come back holding another picture.
+    KFrameComposer::invalidate();
     delete[] _pixels;
     _pixels = nullptr;
     // The empty texture of a file that held no picture is owned too, so the test is the name, not the

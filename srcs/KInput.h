@@ -117,16 +117,25 @@ class KInput {
 public:
     // Binds the mouse coordinates to the window's client area and counts every key as up.
     static void initInput(platform::Window* hwnd);
-    // Pointer position in the window's client coordinates, cut to 16 bits and not clamped: outside the
-    // window it is negative or beyond the client size.
+    // Pointer position in frame pixels, cut to 16 bits and not clamped: outside the frame it is
+    // negative or beyond the frame's size. Where the frame is shown scaled, the bars beside it and the
+    // scale are taken out.
     static short getMouseX();
     static short getMouseY();
+    // Where the frame of frameWidth x frameHeight pixels is shown in the window, in window coordinates.
+    // Until then (and after initInput) window coordinates are frame pixels.
+    static void setFrameArea(int left, int top, int width, int height, int frameWidth, int frameHeight);
     // The left button's physical state at this moment.
     static bool getLeftButtonState();
     static void showPointer();
     static void hidePointer();
 
 private:
+    // Window coordinate -> frame pixel along one axis.
+    static short toFrame(int position, int areaStart, int areaSize, int frameSize);
+
     static platform::Window* _hwnd;
+    static int _areaLeft, _areaTop, _areaWidth, _areaHeight;
+    static int _frameWidth, _frameHeight;
     static unsigned char keystatetable[256];
 };

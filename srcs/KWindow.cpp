@@ -2,6 +2,7 @@
 
 #include "platform/video.h"
 #include "srcs/K3D.h"
+#include "srcs/KFrameComposer.h"
 #include "srcs/KFramePacer.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
@@ -12,6 +13,9 @@
 #include <cstring>
 
 platform::Window* KWindow::_hwnd = nullptr;
+short KWindow::_windowWidth = 0;
+short KWindow::_windowHeight = 0;
+bool KWindow::_presentDue = false;
 bool KWindow::_quit = false;
 uint32_t KWindow::_maxFrameRate = 14;
 bool KWindow::_isWaitVBLSupported = false;
@@ -26,6 +30,17 @@ bool (*WaitVBL)(int) = nullptr;
 int64_t t1 = 0;
 // How often the background wait looks again at the focus, which the host reports with a delay.
 constexpr int focusPollMilliseconds = 100;
+// What a window's title bar and borders may take beside its client area.
+constexpr int titleBarRoom = 64;
+
+// The largest whole multiple of the frame that the desktop holds with room for the title bar.
+int startingScale(int width, int height) {
+    int usableWidth = 0, usableHeight = 0;
+    if (!platform::usableDesktopSize(&usableWidth, &usableHeight)) return 1;
+    int scale = 1;
+    while (width * (scale + 1) <= usableWidth && height * (scale + 1) + titleBarRoom <= usableHeight) ++scale;
+    return scale;
+}
 
 bool listed(const char* list, const char* name) {
     return std::strstr(list, name) != nullptr;
@@ -48,6 +63,7 @@ KWindow::KWindow() : _fullscreen(false) {
 
 KWindow::~KWindow() {
     KInput::showPointer();
+    KFrameComposer::close();
     platform::destroyGlContext(_hwnd);
     if (_hwnd) {
         // Destroying a full-screen window also gives the desktop its display mode back.
@@ -69,7 +85,10 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     // The display mode for full screen is switched with the window itself, and undone when it goes;
     // the desktop's colour depth cannot be changed on this host, so a windowed game keeps it.
     _fullscreen = !windowed;
-    _hwnd = platform::createWindow(windowTitle, width, height, depth, _fullscreen);
+    _windowWidth = width;
+    _windowHeight = height;
+    _hwnd = platform::createWindow(windowTitle, width, height, _fullscreen ? 1 : startingScale(width, height),
+                                   depth, _fullscreen);
     if (!_hwnd) return false;
     setTitle(windowTitle);
     KInput::initInput(_hwnd);
@@ -86,6 +105,11 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     // On this host swap control is not a GL extension: it is offered when an interval is accepted.
     if (attached && platform::setSwapInterval(1)) _isWaitVBLSupported = true;
     if (_isWaitVBLSupported) WaitVBL = platform::setSwapInterval;
+
+    // The frame is composed off screen and scaled to the window where the driver allows; elsewhere it
+    // is drawn straight into a window of its own size.
+    if (!attached || !KFrameComposer::open(width, height)) platform::pinWindowToFrame(_hwnd, width, height);
+    _presentDue = true;
 
     KGraphic::setScreenSize(width, height, depth);
     KInput::initInput(_hwnd);
@@ -157,8 +181,13 @@ void KWindow::setTitle(const char* title) {
 
 void KWindow::flipBackBuffer(bool waitForBackWindow) {
     const int64_t t2 = KFramePacer::now();
-    if (_maxFrameRate != 0 && _isWaitVBLSupported && WaitVBL) WaitVBL(1);
-    platform::swapWindow(_hwnd);
+    if (KFrameComposer::isOpen()) {
+        if (KFrameComposer::compose(true)) _presentDue = true;
+        if (_presentDue) presentFrame();
+    } else {
+        if (_maxFrameRate != 0 && _isWaitVBLSupported && WaitVBL) WaitVBL(1);
+        platform::swapWindow(_hwnd);
+    }
     processEvents();
     const int64_t period = static_cast<int64_t>(_maxFrameRate) * 1000;
     if (_maxFrameRate != 0 && t2 - t1 <= period) {
@@ -169,7 +198,30 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
     if (waitForBackWindow) {
         while (_hwnd && !platform::windowHasFocus(_hwnd)) {
             GameWindowProc(platform::waitEvent(focusPollMilliseconds));
+            // Uncovered while it waits, the window shows its frame again.
+            if (_presentDue && KFrameComposer::isOpen()) presentFrame();
         }
+    }
+}
+
+void KWindow::composeFrame() {
+    if (KFrameComposer::compose(false)) _presentDue = true;
+}
+
+void KWindow::presentFrame() {
+    int drawableWidth = 0, drawableHeight = 0, width = 0, height = 0;
+    platform::drawableSize(_hwnd, &drawableWidth, &drawableHeight);
+    platform::windowSize(_hwnd, &width, &height);
+    if (_maxFrameRate != 0 && _isWaitVBLSupported && WaitVBL) WaitVBL(1);
+    KFrameComposer::present(drawableWidth, drawableHeight);
+    platform::swapWindow(_hwnd);
+    _presentDue = false;
+    // The pointer is asked in window coordinates, which a high-density display makes fewer than pixels.
+    const sPresentArea area = KFrameComposer::presentArea(drawableWidth, drawableHeight);
+    if (drawableWidth > 0 && drawableHeight > 0) {
+        KInput::setFrameArea(area.left * width / drawableWidth, area.top * height / drawableHeight,
+                             area.width * width / drawableWidth, area.height * height / drawableHeight,
+                             _windowWidth, _windowHeight);
     }
 }
 
@@ -189,4 +241,5 @@ void KWindow::processEvents() {
 void KWindow::GameWindowProc(platform::WindowEvent message) {
     // A close request ends the game loop; the window stays until the KWindow goes.
     if (message == platform::WindowEvent::closeRequest) _quit = true;
+    if (message == platform::WindowEvent::exposed) _presentDue = true;
 }

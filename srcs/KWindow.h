@@ -26,8 +26,12 @@ public:
     static void setTitle(const char* title);
     // Presents the frame, handles at most one window message and holds the frame until 14 ms have
     // passed since the previous one ended its wait. With waitForBackWindow it then waits, serving
-    // messages, while another window has the input focus.
+    // messages, while another window has the input focus. A frame composed off screen is shown scaled
+    // to the window, and not shown again when nothing in it changed and the window kept its contents.
     static void flipBackBuffer(bool waitForBackWindow);
+    // Brings the frame up to date with everything drawn since the last flip, so that reading pixels back
+    // reads the frame as drawn so far; the frame goes on until flipBackBuffer.
+    static void composeFrame();
     static bool isQuit();
     // True from a successful window creation until the window is destroyed.
     static bool hasWindow() { return _hwnd != nullptr; }
@@ -42,8 +46,14 @@ private:
     static void GameWindowProc(platform::WindowEvent message);
     static bool AttachOpenGLToWindow(short depth);
     static bool FillAndSelectPixelFormat(short depth);
+    // Shows the composed frame at the window's size now, and maps the pointer to it.
+    static void presentFrame();
 
     static platform::Window* _hwnd;
+    static short _windowWidth;
+    static short _windowHeight;
+    // The window lost its contents or changed its size since the frame was last shown.
+    static bool _presentDue;
     static bool _quit;
     static uint32_t _maxFrameRate;
     static bool _isWaitVBLSupported;

@@ -7,6 +7,12 @@
 
 platform::Window* KInput::_hwnd = nullptr;
 unsigned char KInput::keystatetable[256] = {};
+int KInput::_areaLeft = 0;
+int KInput::_areaTop = 0;
+int KInput::_areaWidth = 1;
+int KInput::_areaHeight = 1;
+int KInput::_frameWidth = 1;
+int KInput::_frameHeight = 1;
 
 namespace key = platform::key;
 
@@ -110,18 +116,36 @@ void KInput::initInput(platform::Window* hwnd) {
     _hwnd = hwnd;
     // The host keeps no keyboard state a program could set; the table is the engine's own.
     std::memset(keystatetable, 0, sizeof keystatetable);
+    setFrameArea(0, 0, 1, 1, 1, 1);
+}
+
+void KInput::setFrameArea(int left, int top, int width, int height, int frameWidth, int frameHeight) {
+    if (width <= 0 || height <= 0 || frameWidth <= 0 || frameHeight <= 0) return;
+    _areaLeft = left;
+    _areaTop = top;
+    _areaWidth = width;
+    _areaHeight = height;
+    _frameWidth = frameWidth;
+    _frameHeight = frameHeight;
+}
+
+short KInput::toFrame(int position, int areaStart, int areaSize, int frameSize) {
+    // Rounded down on both sides of the frame's edge, so that the coordinates keep going past it.
+    const int64_t scaled = static_cast<int64_t>(position - areaStart) * frameSize;
+    const int64_t quotient = scaled / areaSize;
+    return static_cast<short>(quotient - (scaled % areaSize < 0 ? 1 : 0));
 }
 
 short KInput::getMouseX() {
     int x = 0, y = 0;
     platform::pointerPosition(_hwnd, &x, &y);
-    return static_cast<short>(x);
+    return toFrame(x, _areaLeft, _areaWidth, _frameWidth);
 }
 
 short KInput::getMouseY() {
     int x = 0, y = 0;
     platform::pointerPosition(_hwnd, &x, &y);
-    return static_cast<short>(y);
+    return toFrame(y, _areaTop, _areaHeight, _frameHeight);
 }
 
 bool KInput::getLeftButtonState() {

@@ -44,10 +44,11 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-// The back buffer, in screen coordinates (origin top-left, y down).
+// The frame as drawn so far, in screen coordinates (origin top-left, y down).
 class Screen {
 public:
     Screen() : _pixels(640 * 480 * 3) {
+        KWindow::composeFrame();
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, _pixels.data());
     }
@@ -81,7 +82,6 @@ private:
 };
 
 inline void clearScreen() {
-    KGraphic::setDefaultWorldView();
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    KGraphic::setWorldView(0, 0, 0, 1, true);
 }

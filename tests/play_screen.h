@@ -46,16 +46,14 @@ public:
     void SetUp() override { clearScreen(); }
 
     static void clearScreen() {
-        KGraphic::setDefaultWorldView();
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        KGraphic::setWorldView(0, 0, 0, 1, true);
     }
 
-    // The back buffer's pixel at screen (x, y), y down, once everything drawn so far has landed.
+    // The frame's pixel at screen (x, y), y down, once everything drawn so far has landed.
     static ScreenPixel pixel(int x, int y) {
-        glFinish();
+        KWindow::composeFrame();
         uint8_t rgb[3] = {};
-        glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(x, 479 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
         return {rgb[0], rgb[1], rgb[2]};
@@ -69,7 +67,7 @@ public:
 
     // True when nothing of the sheet was drawn in the rectangle [x1, x2) x [y1, y2).
     static bool untouched(int x1, int y1, int x2, int y2) {
-        glFinish();
+        KWindow::composeFrame();
         const int w = x2 - x1, h = y2 - y1;
         std::string rgb(static_cast<std::size_t>(w * h * 3), '\0');
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

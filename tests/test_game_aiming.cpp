@@ -101,15 +101,21 @@ protected:
     static void press() { run("xdotool mousedown 1"); }
     static void release() { run("xdotool mouseup 1"); }
 
+    static void blueScreen() {
+        glClearColor(0, 0, 1, 1);
+        KGraphic::setWorldView(0, 0, 0, 1, true);
+        glClearColor(0, 0, 0, 1);
+    }
+
     // One frame of aiming, as the frame loop runs it while the ball rests, over a blue screen.
     static void aimingFrame() {
-        glClearColor(0, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        blueScreen();
         DoUserInput();
         DrawThrowingLine();
     }
 
     static Rgb pixel(int x, int y) {
+        KWindow::composeFrame();
         unsigned char rgba[4] = {};
         glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return {rgba[0], rgba[1], rgba[2]};
@@ -216,8 +222,7 @@ TEST_F(Aiming, TheBallIsDrawnLargerAndFartherFromItsShadowWhenHigher) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        glClearColor(0, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        blueScreen();
         AfficheBoule(167, 319, c.z);
         for (const Probe& p : c.probes) {
             SCOPED_TRACE(testing::Message() << "pixel " << p.x << ", " << p.y);
@@ -241,8 +246,7 @@ TEST_F(Aiming, TheBallIsNotDrawnDuringGameOverOrWhileHidden) {
         InitBoule();
         laBoule.alive = c.alive;
         gGameover = c.over;
-        glClearColor(0, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        blueScreen();
         DrawTheBall();
         EXPECT_EQ(pixel(170, 321), c.drawn ? kBall : kBackground);
     }

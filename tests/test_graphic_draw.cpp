@@ -4,9 +4,15 @@
 #include "tests/temp_dir.h"
 
 #include "srcs/K3D.h"
+#include "srcs/KFrameComposer.h"
 
 #include <cmath>
 #include <functional>
+
+// Run again with a GL library preloaded before the sanitizer's runtime, which it need not come after.
+extern "C" const char* __asan_default_options() {
+    return "verify_asan_link_order=0";
+}
 
 namespace {
 
@@ -44,6 +50,13 @@ TempDir* Drawing::dir = nullptr;
 KGraphic* Drawing::sheet = nullptr;
 
 using Box = std::vector<int>;
+
+// The suite runs twice: on the driver as it is, composed off screen, and on one that hides its
+// framebuffer objects, drawn straight into the window.
+TEST_F(Drawing, ComposesOffScreenWhereTheDriverHasFramebufferObjects) {
+    const std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    EXPECT_EQ(KFrameComposer::isOpen(), extensions.find("GL_ARB_framebuffer_object") != std::string::npos);
+}
 
 TEST_F(Drawing, BlitsCoverTheirRectangles) {
     struct Case {
@@ -151,6 +164,8 @@ TEST_F(Drawing, FxThatDrawsNothingChangesNoState) {
 }
 
 TEST_F(Drawing, OperationsLeaveTheStateTheNextOneRelies) {
+    if (KFrameComposer::isOpen())
+        GTEST_SKIP() << "a composed frame's draws rely on no state left between them";
     struct Case {
         const char* name;
         std::function<void()> draw;

@@ -225,9 +225,8 @@ TEST_F(Loading, AlphaComesFromThePictureTheFlagAndTheColourKey) {
         surface._ckg = 0;
         surface._ckb = 255;
         ASSERT_TRUE(surface.loadPicture(save(c.file, c.bytes).c_str(), true, c.hasalpha));
-        KGraphic::setDefaultWorldView();
         glClearColor(0, 0, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        KGraphic::setWorldView(0, 0, 0, 1, true);
         glClearColor(0, 0, 0, 1);
         if (c.blended) {
             surface.blitAlphaRect(0, 0, 8, 8, 0, 0, false, false);

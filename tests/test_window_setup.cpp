@@ -46,13 +46,13 @@ TEST_F(WindowSetup, MakesAWindowWithACurrentContext) {
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 }
 
-// The test display has one mode, its own size: the game goes borderless in its middle instead.
-TEST_F(WindowSetup, FullScreenWithoutTheModeIsABorderlessWindowInTheMiddle) {
+// The test display has one mode, its own size: the game covers it at that size instead.
+TEST_F(WindowSetup, FullScreenWithoutTheModeCoversTheDesktop) {
     KWindow window;
     ASSERT_TRUE(window.createGameWindow(640, 480, 16, false, "Vumo full screen test"));
     const std::string geometry =
         commandOutput("xdotool search --name '^Vumo full screen test$' getwindowgeometry | tail -2");
-    EXPECT_EQ(geometry, "  Position: 320,272 (screen: 0)\n  Geometry: 640x480");
+    EXPECT_EQ(geometry, "  Position: 0,0 (screen: 0)\n  Geometry: 1024x768");
 }
 
 TEST_F(WindowSetup, WithoutAnOpenGLDriverTwoBoxesSayWhy) {
