@@ -1,19 +1,28 @@
 #include "game/game.h"
 #include "srcs/KMiscTools.h"
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <grp.h>
+#include <iterator>
 #include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +31,26 @@ std::string image(double hiscore, unsigned char music, unsigned char sfx, const 
     bytes += static_cast<char>(music);
     bytes += static_cast<char>(sfx);
     return bytes + reserved;
+}
+
+std::vector<std::string> namesIn(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* entries = opendir(path.c_str())) {
+        while (const dirent* entry = readdir(entries)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(entries);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names a directory holds, sorted, one space apart: a file left behind shows.
+std::string listing(const std::string& path) {
+    std::string joined;
+    for (const std::string& name : namesIn(path)) joined += (joined.empty() ? "" : " ") + name;
+    return joined;
 }
 
 // Points the game's data directory at a fresh directory of its own.
@@ -44,7 +73,7 @@ TEST_F(Preferences, FirstRunWithoutAFileUsesTheDefaultsAndWrites16Bytes) {
     EXPECT_EQ(gPrefs.sfx, 1);
     SaveHiscore();
     EXPECT_EQ(dir.read("prefs.raw"), image(50.0, 1, 1, std::string(6, '\0')));
-    EXPECT_NE(access(dir.file("prefs.raw.tmp").c_str(), F_OK), 0);
+    EXPECT_EQ(listing(dir.path()), "prefs.raw");
 }
 
 TEST_F(Preferences, ShortFilesReplaceOnlyTheBytesTheyHold) {
@@ -91,39 +120,6 @@ TEST_F(Preferences, TheBestScoreRisesOnlyWhenBeaten) {
     }
 }
 
-TEST_F(Preferences, AFailedWriteLeavesTheOldFileWhole) {
-    const std::string old = image(777.0, 1, 1, std::string(6, '\0'));
-    dir.write("prefs.raw", old);
-    LoadHiscore();
-    gScore = 5000;
-
-    // The temporary file cannot be created: its name is taken by a directory.
-    ASSERT_EQ(mkdir(dir.file("prefs.raw.tmp").c_str(), 0755), 0);
-    SaveHiscore();
-    EXPECT_EQ(dir.read("prefs.raw"), old);
-    ASSERT_EQ(rmdir(dir.file("prefs.raw.tmp").c_str()), 0);
-
-    // The disk fills up while the record is written.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 4;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    SaveHiscore();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(dir.read("prefs.raw"), old);
-    EXPECT_NE(access(dir.file("prefs.raw.tmp").c_str(), F_OK), 0);
-
-    if (geteuid() != 0) { // permissions bind everyone but root
-        ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-        SaveHiscore();
-        chmod(dir.path().c_str(), 0755);
-        EXPECT_EQ(dir.read("prefs.raw"), old);
-    }
-}
-
 TEST_F(Preferences, FilesOfAnyLengthAndContentLoadAndSaveAs16Bytes) {
     std::mt19937 random(1234);
     for (std::size_t length = 0; length <= 40; ++length) {
@@ -164,10 +160,297 @@ TEST_F(Preferences, AKillDuringTheSaveLeavesTheOldOrTheNewRecord) {
         const std::string now = dir.read("prefs.raw");
         ASSERT_TRUE(now == old || now == fresh) << now.size() << " bytes";
         (now == old ? sawOld : sawNew)++;
+        // The next start clears whatever the cut-short save left.
+        LoadHiscore();
+        ASSERT_EQ(listing(dir.path()), "prefs.raw");
     }
     // Both outcomes happened, so the kills did land before, during and after the save.
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
+}
+
+TEST_F(Preferences, TheGameQuittingLastKeepsTheHigherBestScoreAndItsOwnSwitches) {
+    struct Case {
+        const char* name;
+        double other, ours, saved;
+    };
+    const Case cases[] = {
+        {"the other game's higher best score stays", 500.0, 300.0, 500.0},
+        {"a higher score of ours replaces it", 500.0, 700.0, 700.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("prefs.raw", image(100.0, 1, 1, "RESRVD"));
+        LoadHiscore();
+        const sPreferences ours = gPrefs;
+        // The other game started at the same time, played, and quit first.
+        gScore = c.other;
+        SaveHiscore();
+        gPrefs = ours;
+        gPrefs.music = 0;
+        gScore = c.ours;
+        SaveHiscore();
+        EXPECT_EQ(dir.read("prefs.raw"), image(c.saved, 0, 1, "RESRVD"));
+    }
+}
+
+// Games started together and quitting at the same instant: each save sees every earlier one, so the
+// best of all their scores is what stays.
+TEST_F(Preferences, GamesQuittingTogetherKeepTheBestOfAllTheirScores) {
+    const int kGames = 8;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        dir.write("prefs.raw", image(100.0, 1, 1, "RESRVD"));
+        int loaded[2], quit[2];
+        ASSERT_EQ(pipe(loaded), 0);
+        ASSERT_EQ(pipe(quit), 0);
+        std::vector<pid_t> games;
+        for (int i = 0; i < kGames; ++i) {
+            const pid_t game = fork();
+            ASSERT_GE(game, 0);
+            if (game == 0) {
+                close(quit[1]);
+                LoadHiscore();
+                char go = 0;
+                // Each one says it has started, then waits for the word to quit: the end of the pipe.
+                if (write(loaded[1], &go, 1) != 1 || read(quit[0], &go, 1) != 0) _exit(2);
+                gScore = 1000 + i;
+                SaveHiscore();
+                _exit(0);
+            }
+            games.push_back(game);
+        }
+        close(loaded[1]);
+        close(quit[0]);
+        char started = 0;
+        for (int i = 0; i < kGames; ++i) ASSERT_EQ(read(loaded[0], &started, 1), 1);
+        close(loaded[0]);
+        close(quit[1]);
+        for (const pid_t game : games) EXPECT_EQ(waitForExit(game), 0);
+        EXPECT_EQ(dir.read("prefs.raw"), image(1000.0 + kGames - 1, 1, 1, "RESRVD"));
+        EXPECT_EQ(listing(dir.path()), "prefs.raw");
+    }
+}
+
+// ---- Saving among strangers: links, other users' files, special files, limits ------------------
+
+// The old best score's low bytes are not zero, as the new one's are, so that a torn write shows.
+const double kOldBest = 400.1;
+const std::string kOld = image(kOldBest, 0, 1, "OLDOLD");
+const std::string kNew = image(900.0, 0, 1, "OLDOLD"); // kOld after a game of 900 points
+const std::string kFirst = image(900.0, 1, 1, std::string(6, '\0'));
+const std::string kVictim = "a file of someone else's\n";
+const char kElsewhere[] = "{elsewhere}";
+const uid_t kNobody = 65534;
+
+// The player is "nobody" when the suite runs as root, otherwise the suite's own user.
+enum Who { kPlayer, kRoot };
+
+// The two directories of a case: the game's, and another one whose "victim" the game must leave alone
+// unless prefs.raw leads there.
+struct Scene {
+    std::string game;
+    std::string elsewhere;
+    std::string prefs() const { return game + "/prefs.raw"; }
+    std::string victim() const { return elsewhere + "/victim"; }
+};
+
+void put(const std::string& path, const std::string& bytes, mode_t mode) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
+void nothing(const Scene&) {}
+void oldPrefs(const Scene& s) {
+    put(s.prefs(), kOld, 0644);
+}
+void hardLinkedPrefs(const Scene& s) {
+    put(s.prefs(), kOld, 0644);
+    ASSERT_EQ(unlink(s.victim().c_str()), 0);
+    ASSERT_EQ(link(s.prefs().c_str(), s.victim().c_str()), 0);
+}
+void readOnlyGameDirectory(const Scene& s) {
+    ASSERT_EQ(chmod(s.game.c_str(), 0555), 0);
+}
+
+// What a path is, the way a player listing the directory would see it.
+std::string regular(mode_t mode, uid_t owner, const std::string& bytes) {
+    char head[64];
+    std::snprintf(head, sizeof head, "file %04o of %u: ", static_cast<unsigned>(mode),
+                  static_cast<unsigned>(owner));
+    return head + bytes;
+}
+std::string describe(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return "missing";
+    if (S_ISLNK(st.st_mode)) {
+        char target[PATH_MAX] = {};
+        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        const std::string to(target, length > 0 ? static_cast<std::size_t>(length) : 0);
+        return "link to " + to + ", " + describe(to);
+    }
+    if (S_ISFIFO(st.st_mode)) return "FIFO";
+    if (S_ISDIR(st.st_mode)) return "directory";
+    if (!S_ISREG(st.st_mode)) return "device";
+    std::ifstream in(path, std::ios::binary);
+    return regular(st.st_mode & 07777, st.st_uid,
+                   std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// Everything in the two directories goes to `owner`; links themselves, not what they lead to.
+void handOver(const Scene& scene, uid_t owner) {
+    for (const std::string& directory : {scene.game, scene.elsewhere}) {
+        ASSERT_EQ(lchown(directory.c_str(), owner, owner), 0);
+        for (const std::string& name : namesIn(directory)) {
+            ASSERT_EQ(lchown((directory + "/" + name).c_str(), owner, owner), 0) << name;
+        }
+    }
+}
+
+struct SaveCase {
+    const char* name;
+    void (*plant)(const Scene&); // made in the two directories before the game starts
+    Who prefsOwner;
+    Who plays;
+    rlim_t fileSizeLimit; // 0: none
+    double loaded;        // the best score the game starts with
+    std::string prefs;    // prefs.raw after the game; kElsewhere stands for the other directory
+    std::string victim;   // the other directory's file after the game
+    std::string left;     // every name in the two directories after the game
+};
+
+// One game in a child process: it starts, scores 900 and quits. The best score it started with comes
+// back through a pipe; NaN when it never got that far (a read that hangs is killed).
+double playAndQuit(const SaveCase& c, int* status) {
+    int report[2];
+    if (pipe(report) != 0) return NAN;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        umask(022);
+        const bool asNobody = c.plays == kPlayer && geteuid() == 0;
+        if (asNobody && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+                         setresuid(kNobody, kNobody, kNobody) != 0)) {
+            _exit(2);
+        }
+        const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+        if (c.fileSizeLimit > 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        LoadHiscore();
+        if (write(report[1], &gPrefs.hiscore, sizeof gPrefs.hiscore) != sizeof gPrefs.hiscore) _exit(4);
+        gScore = 900;
+        SaveHiscore();
+        _exit(0);
+    }
+    close(report[1]);
+    *status = waitForExit(child, 10);
+    double loaded = NAN;
+    if (read(report[0], &loaded, sizeof loaded) != sizeof loaded) loaded = NAN;
+    close(report[0]);
+    return loaded;
+}
+
+// Each case is judged on prefs.raw (bytes, mode, owner, type), on the other directory's file, and on
+// every name left behind, so that a temporary file that outlives the game shows.
+TEST(Saving, LinksOtherUsersFilesSpecialFilesAndLimitsNeverClobberOrLeaveTemporaries) {
+    const bool root = geteuid() == 0;
+    const uid_t player = root ? kNobody : geteuid();
+    const std::string untouched = regular(0644, player, kVictim);
+    const std::string linkTo = std::string("link to ") + kElsewhere;
+    const SaveCase cases[] = {
+        {"no prefs.raw: a new one of 16 bytes, its mode from the umask", nothing, kPlayer, kPlayer, 0, 50.0,
+         regular(0644, player, kFirst), untouched, "prefs.raw | victim"},
+        {"a planted prefs.raw.tmp link is never followed",
+         [](const Scene& s) {
+             oldPrefs(s);
+             ASSERT_EQ(symlink(s.victim().c_str(), (s.game + "/prefs.raw.tmp").c_str()), 0);
+         },
+         kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kNew), untouched,
+         "prefs.raw prefs.raw.tmp | victim"},
+        {"stale temporary files of ours go at start, a link among them unfollowed; other names stay",
+         [](const Scene& s) {
+             oldPrefs(s);
+             put(s.game + "/prefs.raw.Ab12Cd.tmp", "half a rec", 0600);
+             put(s.game + "/prefs.raw.backup", kOld, 0644);
+             ASSERT_EQ(symlink(s.victim().c_str(), (s.game + "/prefs.raw.Zz99Yy.tmp").c_str()), 0);
+         },
+         kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kNew), untouched,
+         "prefs.raw prefs.raw.backup | victim"},
+        {"prefs.raw a link: its target is saved, in its mode, and the link stays",
+         [](const Scene& s) {
+             put(s.victim(), kOld, 0640);
+             ASSERT_EQ(symlink(s.victim().c_str(), s.prefs().c_str()), 0);
+         },
+         kPlayer, kPlayer, 0, kOldBest, linkTo + "/victim, " + regular(0640, player, kNew),
+         regular(0640, player, kNew), "prefs.raw | victim"},
+        {"prefs.raw a link to a device: never read, never replaced",
+         [](const Scene& s) { ASSERT_EQ(symlink("/dev/zero", s.prefs().c_str()), 0); }, kPlayer, kPlayer, 0,
+         50.0, "link to /dev/zero, device", untouched, "prefs.raw | victim"},
+        {"prefs.raw a link to nothing: nothing is made where it points",
+         [](const Scene& s) { ASSERT_EQ(symlink((s.elsewhere + "/nothing").c_str(), s.prefs().c_str()), 0); },
+         kPlayer, kPlayer, 0, 50.0, linkTo + "/nothing, missing", untouched, "prefs.raw | victim"},
+        {"prefs.raw a FIFO: never opened, never replaced",
+         [](const Scene& s) { ASSERT_EQ(mkfifo(s.prefs().c_str(), 0644), 0); }, kPlayer, kPlayer, 0, 50.0,
+         "FIFO", untouched, "prefs.raw | victim"},
+        {"prefs.raw a directory: never replaced",
+         [](const Scene& s) { ASSERT_EQ(mkdir(s.prefs().c_str(), 0755), 0); }, kPlayer, kPlayer, 0, 50.0,
+         "directory", untouched, "prefs.raw | victim"},
+        {"prefs.raw read-only: unchanged, the run's changes lost",
+         [](const Scene& s) { put(s.prefs(), kOld, 0444); }, kPlayer, kPlayer, 0, kOldBest,
+         regular(0444, player, kOld), untouched, "prefs.raw | victim"},
+        {"prefs.raw another user's: unchanged", oldPrefs, kRoot, kPlayer, 0, kOldBest, regular(0644, 0, kOld),
+         untouched, "prefs.raw | victim"},
+        {"prefs.raw another user's that anyone may write: saved, and still theirs",
+         [](const Scene& s) { put(s.prefs(), kOld, 0666); }, kRoot, kPlayer, 0, kOldBest,
+         regular(0666, 0, kNew), untouched, "prefs.raw | victim"},
+        {"root playing leaves the player's prefs.raw the player's", oldPrefs, kPlayer, kRoot, 0, kOldBest,
+         regular(0644, player, kNew), untouched, "prefs.raw | victim"},
+        {"the mode of prefs.raw is kept", [](const Scene& s) { put(s.prefs(), kOld, 0600); }, kPlayer,
+         kPlayer, 0, kOldBest, regular(0600, player, kNew), untouched, "prefs.raw | victim"},
+        {"a hard link to prefs.raw stays one and sees the new record", hardLinkedPrefs, kPlayer, kPlayer, 0,
+         kOldBest, regular(0644, player, kNew), regular(0644, player, kNew), "prefs.raw | victim"},
+        {"a game directory the player may not write to: unchanged",
+         [](const Scene& s) {
+             oldPrefs(s);
+             readOnlyGameDirectory(s);
+         },
+         kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kOld), untouched, "prefs.raw | victim"},
+        {"a game directory the player may not write to and no prefs.raw: nothing made", readOnlyGameDirectory,
+         kPlayer, kPlayer, 0, 50.0, "missing", untouched, " | victim"},
+        {"a file-size limit below the record: the old file stays", oldPrefs, kPlayer, kPlayer, 4, kOldBest,
+         regular(0644, player, kOld), untouched, "prefs.raw | victim"},
+        {"a file-size limit and no prefs.raw: nothing made", nothing, kPlayer, kPlayer, 4, 50.0, "missing",
+         untouched, " | victim"},
+        {"a file-size limit and a hard link: both names unchanged", hardLinkedPrefs, kPlayer, kPlayer, 4,
+         kOldBest, regular(0644, player, kOld), regular(0644, player, kOld), "prefs.raw | victim"},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only root can give a file to another user, or play as root.
+        if (!root && (c.prefsOwner == kRoot || c.plays == kRoot)) continue;
+        const TempDir game, elsewhere;
+        const Scene scene{game.path(), elsewhere.path()};
+        put(scene.victim(), kVictim, 0644);
+        c.plant(scene);
+        if (root) handOver(scene, player);
+        if (c.prefsOwner == kRoot) {
+            ASSERT_EQ(lchown(scene.prefs().c_str(), 0, 0), 0);
+        }
+        std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
+                      scene.game.c_str());
+
+        int status = -1;
+        const double loaded = playAndQuit(c, &status);
+        chmod(scene.game.c_str(), 0700); // so that it can be removed
+        EXPECT_EQ(status, 0) << "the game did not end by itself";
+        EXPECT_EQ(loaded, c.loaded);
+        std::string prefs = c.prefs;
+        const std::size_t at = prefs.find(kElsewhere);
+        if (at != std::string::npos) prefs.replace(at, std::strlen(kElsewhere), scene.elsewhere);
+        EXPECT_EQ(describe(scene.prefs()), prefs);
+        EXPECT_EQ(describe(scene.victim()), c.victim);
+        EXPECT_EQ(listing(scene.game) + " | " + listing(scene.elsewhere), c.left);
+    }
+    KMiscTools::initMiscTools();
 }
 
 } // namespace
