@@ -11,7 +11,8 @@ enum class PictureFormat { targa, jpeg, bitmap, png, pcx, tiff };
 class Picture {
 public:
     // Decodes the whole file as `format`, dropping what was held before. A missing, unreadable or
-    // garbled file leaves the picture empty (0 x 0). Returns whether a picture is held.
+    // garbled file, or anything but a regular file, leaves the picture empty (0 x 0). Returns whether a
+    // picture is held.
     bool decode(const char* path, PictureFormat format);
 
     int width() const { return _width; }

@@ -4,6 +4,7 @@
 // is converted, and the file once while it is decoded. A header claiming more pixels than
 // plausiblePictureSize allows, a PNG cut inside a chunk, or a TIFF whose strips or tiles would need
 // more than 128 MB each, is refused before decoding (picture_size.cpp).
+#include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/picture_size.h"
 
@@ -73,7 +74,7 @@ int imageClose(SDL_RWops* context) {
 }
 
 bool readWhole(const char* path, std::vector<uint8_t>& bytes) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = openRegularFile(path);
     if (!file) return false;
     bool read = std::fseek(file, 0, SEEK_END) == 0;
     const long length = read ? std::ftell(file) : -1;

@@ -2,6 +2,7 @@
 #include "sound/KSound.h"
 
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "sound/wav_search.h"
 
 #include <dumb.h>
@@ -65,7 +66,6 @@ void KSound::init() {
     directSoundPtr = platform::AudioDevice::open();
     if (!directSoundPtr) return;
     gFREQUENCY = directSoundPtr->framesPerSecond() < kFullRate ? 22050.0f : 44100.0f;
-    dumb_register_stdfiles();
     dumb_it_max_to_mix = 64;
 }
 
@@ -105,7 +105,7 @@ void KSound::clearSoundBuffer(long size) {
 }
 
 unsigned long KSound::loadFileToRam(const char* path) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = platform::openRegularFile(path);
     if (!file) return 0;
     const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
     if (size <= 0 || static_cast<unsigned long>(size) >= kFileNotHeld || std::fseek(file, 0, SEEK_SET) != 0) {
@@ -114,7 +114,7 @@ unsigned long KSound::loadFileToRam(const char* path) {
     }
     delete[] _wavData;
     _wavData = new (std::nothrow) unsigned char[static_cast<std::size_t>(size)];
-    // A read that comes back short (a directory, a file cut while reading) is no image at all.
+    // A read that comes back short (a file cut while reading) is no image at all.
     if (!_wavData ||
         std::fread(_wavData, 1, static_cast<std::size_t>(size), file) != static_cast<std::size_t>(size)) {
         delete[] _wavData;

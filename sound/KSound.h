@@ -1,7 +1,8 @@
 // The engine's sound object. One object holds one sound at a time: a sample (a WAV file, or an OGG
 // file decoded whole) played from a buffer of its own, an OGG stream decoded half a buffer at a time
 // by a worker thread of the object, or a tracker module rendered by the same worker. All objects
-// share one sound device, started by the first object and released with the last.
+// share one sound device, started by the first object and released with the last. Only regular files
+// are read: anything else loads as a missing file would.
 #pragma once
 
 #include <vorbis/vorbisfile.h>

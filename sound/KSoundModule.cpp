@@ -2,10 +2,12 @@
 #include "sound/KSound.h"
 
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "sound/stream_buffer.h"
 
 #include <dumb.h>
 
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -15,21 +17,34 @@ constexpr uint32_t kHalfBytes = stream_buffer::kHalfBytes;
 constexpr long kHalfFrames = kHalfBytes / 4;
 constexpr int kStereo = 2;
 
-using ModuleLoader = DUH* (*)(const char* path);
+using ModuleReader = DUH* (*)(DUMBFILE* file);
 
-ModuleLoader loaderFor(const char* path) {
+ModuleReader readerFor(const char* path) {
     const char* dot = std::strrchr(path, '.');
     if (!dot) return nullptr;
     struct Kind {
         const char* extension;
-        ModuleLoader load;
+        ModuleReader read;
     };
     static const Kind kinds[] = {
-        {".it", dumb_load_it}, {".xm", dumb_load_xm}, {".s3m", dumb_load_s3m}, {".mod", dumb_load_mod}};
+        {".it", dumb_read_it}, {".xm", dumb_read_xm}, {".s3m", dumb_read_s3m}, {".mod", dumb_read_mod}};
     for (const Kind& kind : kinds) {
-        if (strcasecmp(dot, kind.extension) == 0) return kind.load;
+        if (strcasecmp(dot, kind.extension) == 0) return kind.read;
     }
     return nullptr;
+}
+
+// The module in a regular file, read through the library from a file opened our way, which cannot
+// block; the library's own opening would wait on a FIFO.
+DUH* loadModuleFile(const char* path, ModuleReader read) {
+    std::FILE* file = platform::openRegularFile(path);
+    if (!file) return nullptr;
+    DUMBFILE* source = dumbfile_open_stdfile(file);
+    DUH* module = source ? read(source) : nullptr;
+    // Closing the library's face of the file leaves the file itself open.
+    if (source) dumbfile_close(source);
+    std::fclose(file);
+    return module;
 }
 } // namespace
 
@@ -38,10 +53,10 @@ bool KSound::loadModule(const char* path) {
     killThread();
     killModule();
     freeAllocatedData();
-    // Without a device the library was never given its file functions, so it must not be asked to load.
-    const ModuleLoader load = loaderFor(path);
-    if (!directSoundPtr || !load) return false;
-    _moduleStorage._moduleData = load(path);
+    // Without a device there is nothing to play it on.
+    const ModuleReader read = readerFor(path);
+    if (!directSoundPtr || !read) return false;
+    _moduleStorage._moduleData = loadModuleFile(path, read);
     if (!_moduleStorage._moduleData) return false;
     _moduleStorage._moduleRenderer = dumb_it_start_at_order(_moduleStorage._moduleData, kStereo, 0);
     stream_buffer::describePcm16(_oggFormatEx, kStereo, static_cast<long>(gFREQUENCY));

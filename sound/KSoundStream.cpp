@@ -4,6 +4,7 @@
 #include "sound/KSound.h"
 
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "platform/threads.h"
 #include "sound/stream_buffer.h"
 #include "srcs/KMiscTools.h"
@@ -34,7 +35,7 @@ long decode(OggVorbis_File& decoder, unsigned char* into, long bytes) {
 
 // Opens `path` as an OGG Vorbis file with a decoder of the caller's; the decoder owns the file.
 bool openOggFile(const char* path, OggVorbis_File& decoder) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = platform::openRegularFile(path);
     if (!file) return false;
     if (ov_open(file, &decoder, nullptr, 0) < 0) {
         std::fclose(file);

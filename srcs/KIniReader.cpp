@@ -1,5 +1,7 @@
 #include "srcs/KIniReader.h"
 
+#include "platform/files.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +21,7 @@ void KIniReader::release() {
 
 bool KIniReader::setIni(const char* iniFile) {
     std::snprintf(iniFilename, sizeof iniFilename, "%s", iniFile);
-    FILE* file = std::fopen(iniFile, "rb");
+    FILE* file = platform::openRegularFile(iniFile);
     if (!file) return false;
     release();
 

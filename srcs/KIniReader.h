@@ -9,7 +9,8 @@ public:
     KIniReader(const KIniReader&) = delete;
     KIniReader& operator=(const KIniReader&) = delete;
 
-    // Loads the whole file; a file that cannot be opened keeps what was loaded before.
+    // Loads the whole file; one that cannot be opened, or is not a regular file, keeps what was loaded
+    // before.
     bool setIni(const char* iniFile);
     // Clears `buffer`, then copies the value of the first "variable=" after "[section]" into it.
     bool getString(const char* section, const char* variable, char* buffer, long bufferlen);
