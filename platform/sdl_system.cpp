@@ -24,8 +24,9 @@ int64_t monotonicMicroseconds() {
 bool executablePath(char* out, std::size_t size) {
     if (size == 0) return false;
     out[0] = '\0';
-    ssize_t length = readlink("/proc/self/exe", out, size - 1);
-    if (length <= 0) {
+    // A link as long as the buffer may have been cut: only a shorter one is known to be whole.
+    const ssize_t length = readlink("/proc/self/exe", out, size);
+    if (length <= 0 || static_cast<std::size_t>(length) >= size) {
         out[0] = '\0';
         return false;
     }

@@ -2,13 +2,17 @@
 // handing an address or document to the desktop. Plain functions; no state the caller must manage.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
 namespace platform {
 
+// The longest path the host names a file by, terminator included.
+constexpr std::size_t kLongestPath = PATH_MAX;
+
 // Writes the running executable's full path into `out` (at most size - 1 characters and a terminator).
-// Returns false, leaving `out` empty, when the path cannot be had.
+// Returns false, leaving `out` empty, when the path cannot be had or does not fit: it is never cut.
 bool executablePath(char* out, std::size_t size);
 
 // Ticks per second of the monotonic counter; 0 when the host has none.

@@ -13,16 +13,22 @@ int KMiscTools::_HighFreq = 0;
 
 namespace {
 char builtPath[260];
-}
+} // namespace
 
 void KMiscTools::initMiscTools() {
-    platform::executablePath(currentFilePath, sizeof currentFilePath);
-    // Index 0 is never examined: a path with no separator after its first character stays whole.
-    for (std::size_t i = std::strlen(currentFilePath); i >= 1; --i) {
-        if (currentFilePath[i] == '/') {
-            currentFilePath[i] = '\0';
-            break;
+    // Read whole, so that the directory is found in the real path, never in one cut short inside it.
+    char executable[platform::kLongestPath];
+    currentFilePath[0] = '\0';
+    if (platform::executablePath(executable, sizeof executable)) {
+        // Index 0 is never examined: a path with no separator after its first character stays whole.
+        for (std::size_t i = std::strlen(executable); i >= 1; --i) {
+            if (executable[i] == '/') {
+                executable[i] = '\0';
+                break;
+            }
         }
+        // A directory that does not fit stays unknown rather than cut, which would name another one.
+        if (std::strlen(executable) < sizeof currentFilePath) std::strcpy(currentFilePath, executable);
     }
     initMillisecond();
 }
@@ -30,8 +36,15 @@ void KMiscTools::initMiscTools() {
 char* KMiscTools::makeFilePath(const char* filename) {
     std::memset(builtPath, 0, sizeof builtPath);
     if (currentFilePath[0] == '\0') initMiscTools();
+    // Without the directory, or with a path too long for the buffer, the result is empty: that opens
+    // nothing, where a path from the root or one cut short would name some other file.
+    if (currentFilePath[0] == '\0') return builtPath;
     if (filename[0] == '\\' || filename[0] == ':' || filename[0] == '/') ++filename;
-    std::snprintf(builtPath, sizeof builtPath, "%s/%s", currentFilePath, filename);
+    const int length = std::snprintf(builtPath, sizeof builtPath, "%s/%s", currentFilePath, filename);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof builtPath) {
+        std::memset(builtPath, 0, sizeof builtPath);
+        return builtPath;
+    }
     for (char* c = builtPath; *c; ++c) {
         if (*c == '\\') *c = '/';
     }

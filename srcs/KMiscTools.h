@@ -10,7 +10,7 @@ class KMiscTools {
 public:
     static void initMiscTools();
     // Full path of a data file beside the executable, in one buffer shared by every caller: the next
-    // call overwrites it.
+    // call overwrites it. Empty when the executable's directory is unknown or the path does not fit.
     static char* makeFilePath(const char* filename);
     static void messageBox(const char* title, const char* text);
     static void initMillisecond();
@@ -23,6 +23,7 @@ public:
     // Low 32 bits of a counter reading in milliseconds.
     static uint32_t countToMilliseconds(int64_t count, int64_t unitsPerSecond);
 
+    // The executable's directory; empty when it cannot be had or does not fit.
     static char currentFilePath[260];
     static KLog _kLog;
 

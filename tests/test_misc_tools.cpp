@@ -51,11 +51,14 @@ TEST_F(MakeFilePath, IsBesideTheExecutableWhateverTheWorkingDirectory) {
     EXPECT_EQ(std::string(KMiscTools::makeFilePath("prefs.raw")), executableDirectory() + "/prefs.raw");
 }
 
-TEST_F(MakeFilePath, CutsTheResultAt259Characters) {
-    const std::string longName(400, 'n');
-    const std::string result = KMiscTools::makeFilePath(longName.c_str());
-    ASSERT_EQ(result.size(), 259u);
-    EXPECT_EQ(result, (executableDirectory() + "/" + longName).substr(0, 259));
+// A cut path would name another file, so a path that does not fit is none at all.
+TEST_F(MakeFilePath, APathLongerThan259CharactersIsEmptyNeverCut) {
+    const std::string dir = executableDirectory();
+    ASSERT_LT(dir.size() + 1, 259u);
+    const std::string fits(259 - dir.size() - 1, 'n');
+    EXPECT_EQ(std::string(KMiscTools::makeFilePath(fits.c_str())), dir + "/" + fits);
+    EXPECT_STREQ(KMiscTools::makeFilePath((fits + "n").c_str()), "");
+    EXPECT_STREQ(KMiscTools::makeFilePath(std::string(400, 'n').c_str()), "");
 }
 
 TEST_F(MakeFilePath, SharesOneBufferOverwrittenByTheNextCall) {
