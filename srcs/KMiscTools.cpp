@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 char KMiscTools::currentFilePath[260] = "";
 KLog KMiscTools::_kLog(kLogOpenAndCloseFiles);
@@ -13,6 +14,12 @@ int KMiscTools::_HighFreq = 0;
 
 namespace {
 char builtPath[260];
+
+void openWithDesktop(const char* addressOrPath, bool maximised) {
+    // The desktop decides how to show what it opens; a failure to open is silent.
+    (void)maximised;
+    platform::openWithDesktop(addressOrPath);
+}
 } // namespace
 
 void KMiscTools::initMiscTools() {
@@ -79,11 +86,14 @@ uint32_t KMiscTools::getTheTicks() {
 }
 
 void KMiscTools::launchURL(const char* url, bool maximised) {
-    // The desktop decides how to show what it opens; a failure to open is silent.
-    (void)maximised;
-    platform::openWithDesktop(url);
+    // Only a web address: the opener takes a "-" in front for an option of its own, and other schemes
+    // can start any program the desktop holds for them.
+    if (strncasecmp(url, "http://", 7) != 0 && strncasecmp(url, "https://", 8) != 0) return;
+    openWithDesktop(url, maximised);
 }
 
 void KMiscTools::launchFile(const char* url, bool maximised) {
-    launchURL(url, maximised);
+    // A document is named from the root, as every data path is, which no option can begin with.
+    if (url[0] != '/') return;
+    openWithDesktop(url, maximised);
 }

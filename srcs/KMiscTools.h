@@ -17,7 +17,9 @@ public:
     // Compare readings only by unsigned subtraction: the value wraps at 2^32.
     static uint32_t getMilliseconds();
     static uint32_t getTheTicks();
+    // Hands a web address (http or https) to the desktop; anything else is ignored.
     static void launchURL(const char* url, bool maximised);
+    // Hands a document, named by its full path, to the desktop; anything else is ignored.
     static void launchFile(const char* url, bool maximised);
 
     // Low 32 bits of a counter reading in milliseconds.

@@ -105,8 +105,9 @@ protected:
         }
         EXPECT_EQ(status, 0) << printed;
     }
-    bool answerDialog(const std::string& action) {
-        const pid_t driver = spawnProcess({DIALOG_DRIVER, "Welcome to Vumo!", action});
+    // The dialog driver's actions, in order (tests/dialog_driver.py).
+    template <typename... Actions> bool answerDialog(const Actions&... actions) {
+        const pid_t driver = spawnProcess({DIALOG_DRIVER, "Welcome to Vumo!", actions...});
         return waitForExit(driver) == 0;
     }
     // The program's visible 640 x 480 window. Searched for by process, not by title: the title is set
