@@ -17,7 +17,7 @@ struct Extension {
     const char* text;
     platform::PictureFormat format;
 };
-// Tested in this order; the last one found in the path decides.
+// Tested in this order; the last one found in the file's name decides.
 constexpr Extension extensions[] = {
     {".tga", platform::PictureFormat::targa},  {".jpg", platform::PictureFormat::jpeg},
     {".bmp", platform::PictureFormat::bitmap}, {".png", platform::PictureFormat::png},
@@ -40,7 +40,9 @@ GLint largestSide(GLenum target) {
 
 bool KGraphic::LoadGeneric(const char* filename, platform::Picture& picture) {
     if (!filename) return false;
-    std::string lower(filename);
+    // Only the file's own name: a folder named "shots.png" says nothing of the pictures inside it.
+    const char* slash = std::strrchr(filename, '/');
+    std::string lower(slash ? slash + 1 : filename);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const Extension* found = nullptr;
     for (const Extension& extension : extensions) {

@@ -4,6 +4,7 @@
 #include "tests/temp_dir.h"
 
 #include <GL/gl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,7 +20,10 @@ protected:
     }
     void TearDown() override { KWindow::hasRectangleText = offered; }
 
+    // `name` may lie in a folder of its own, which is made for it.
     std::string save(const std::string& name, const std::string& bytes) {
+        const std::size_t slash = name.rfind('/');
+        if (slash != std::string::npos) mkdir(dir.file(name.substr(0, slash)).c_str(), 0700);
         dir.write(name, bytes);
         return dir.file(name);
     }
@@ -121,6 +125,7 @@ TEST_F(Loading, DecodesTheSixFormatsByExtension) {
         {"PCX", "a.pcx", pcxFile(picture)},
         {"TIFF", "a.tif", tiffFile(picture)},
         {"TIFF named .tiff", "a.tiff", tiffFile(picture)},
+        {"Targa in a folder named like a PNG", "shots.png/a.tga", targaFile(picture, 24)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +158,7 @@ TEST_F(Loading, DecodesTheSixFormatsByExtension) {
 TEST_F(Loading, PathWithoutAKnownExtensionIsNotLoaded) {
     const std::string tga = save("a.tga", targaFile(plain(8, 8), 24));
     const int32_t before = KGraphic::getVideoMemory();
-    for (const char* name : {"a.jpeg", "a.gif", "a"}) {
+    for (const char* name : {"a.jpeg", "a.gif", "a", "pictures.tga/a"}) {
         SCOPED_TRACE(name);
         KGraphic surface;
         ASSERT_TRUE(surface.loadPicture(tga.c_str(), true, true));
