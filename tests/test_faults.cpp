@@ -1,6 +1,7 @@
 // The real program under faults: each data file missing, empty, cut to half or replaced by random
-// bytes of the same size; "prefs.raw" of every length 0 to 40 with random contents; no sound device; a
-// game directory the player cannot write to.
+// bytes of the same size; a data file of each kind that is a FIFO or a directory; the game in a folder
+// whose path is too long for its buffers; "prefs.raw" of every length 0 to 40 with random contents; no
+// sound device; a game directory the player cannot write to.
 // Each case plays one scripted game (tests/play_once.sh: dialog, Play, a throw, Quit) in a copy of the
 // build's runtime directory on a display of its own, several cases at once, and must end with status
 // 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score.
@@ -13,7 +14,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sched.h>
 #include <string>
@@ -93,7 +98,10 @@ struct Case {
 struct Outcome {
     int status = -1;
     std::string prefs;
-    std::string printed; // the last of what the program and its harness printed, kept when it failed
+    time_t prefsTime = 0; // when "prefs.raw" was last written
+    std::string names;    // what the copy holds at its top, one name a line, sorted
+    std::string output;   // what the program printed
+    std::string printed;  // the last of what the program and its harness printed, kept when it failed
 };
 
 std::vector<Case> dataFileCases() {
@@ -129,6 +137,59 @@ std::vector<Case> prefsCases() {
                          randomBytes(length, 1000 + length), nullptr, 3, "dummy"});
     }
     cases.push_back({"no sound device", bestScoreRecord(12345), nullptr, 7, "no-such-driver"});
+    return cases;
+}
+
+// A data file of each kind the game reads: a picture, the tune, an effect and the settings.
+const char* const kOneOfEachKind[] = {"data/sprites.tga", "data/audio/willbe.ogg", "data/audio/click.wav",
+                                      "url.ini"};
+
+// What stands in the file's place: nothing first, then what must read as nothing.
+struct InPlace {
+    const char* name;
+    std::function<void(const std::string& path)> put;
+};
+const InPlace kInPlaceOfTheFile[] = {
+    {"missing", [](const std::string&) {}},
+    {"is a FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0644); }},
+    {"is a directory", [](const std::string& path) { mkdir(path.c_str(), 0755); }},
+};
+
+// A time no run could give a file it writes.
+const time_t kPlantedTime = 1000000000;
+
+// The game in a folder of its own in the copy, named so long that the executable's path passes 259
+// characters inside that name: cut there, it would name the copy itself. There lie only the link the
+// player starts and a "prefs.raw" that must keep its bytes and its time.
+void moveDeeper(TempDir& dir) {
+    const std::string deep = dir.file(std::string(240, 'd'));
+    mkdir(deep.c_str(), 0755);
+    for (const char* name : {"vumo", "data", "help", "url.ini", "prefs.raw"}) {
+        std::rename(dir.file(name).c_str(), (deep + "/" + name).c_str());
+    }
+    symlink((deep + "/vumo").c_str(), dir.file("vumo").c_str());
+    dir.write("prefs.raw", bestScoreRecord(0));
+    const timespec planted[2] = {{kPlantedTime, 0}, {kPlantedTime, 0}};
+    utimensat(AT_FDCWD, dir.file("prefs.raw").c_str(), planted, 0);
+}
+
+std::vector<Case> notAFileCases() {
+    std::vector<Case> cases;
+    const std::string prefs = bestScoreRecord(12345);
+    for (const char* file : kOneOfEachKind) {
+        for (const InPlace& in : kInPlaceOfTheFile) {
+            const std::string name = file;
+            const auto put = in.put;
+            cases.push_back({name + " " + in.name, prefs,
+                             [name, put](TempDir& dir) {
+                                 std::remove(dir.file(name).c_str());
+                                 put(dir.file(name));
+                             },
+                             3, "dummy"});
+        }
+    }
+    cases.push_back(
+        {"an executable's path longer than 259 characters", bestScoreRecord(0), moveDeeper, 3, "dummy"});
     return cases;
 }
 
@@ -181,6 +242,14 @@ Outcome playOnce(const Case& c) {
     outcome.status = waitForExit(game, 120);
     if (c.readOnly) chmod(dir.path().c_str(), 0700); // so that it can be removed
     outcome.prefs = dir.read("prefs.raw");
+    struct stat prefs {};
+    if (stat(dir.file("prefs.raw").c_str(), &prefs) == 0) outcome.prefsTime = prefs.st_mtime;
+    outcome.output = dir.read("stderr");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) outcome.names += name + "\n";
     if (outcome.status != 0) {
         outcome.printed = "program: " + tail(dir.read("stderr")) + "\nharness: " + tail(dir.read("log"));
     }
@@ -247,6 +316,26 @@ TEST(Faults, PreferencesOfEveryLengthAndNoSoundDevice) {
     const std::vector<Case> cases = prefsCases();
     const std::vector<Outcome> outcomes = playAll(cases);
     for (std::size_t i = 0; i < cases.size(); ++i) expectKept(cases[i], outcomes[i]);
+}
+
+// A FIFO or a directory in a data file's place reads as no file at all: the run ends as the run
+// without the file does, printing the same. A path that does not fit names no other file.
+TEST(Faults, NotARegularFileReadsAsMissingAndATooLongPathNamesNoOtherFile) {
+    const std::vector<Case> cases = notAFileCases();
+    const std::vector<Outcome> outcomes = playAll(cases);
+    const std::size_t kinds = std::size(kInPlaceOfTheFile);
+    for (std::size_t i = 0; i + 1 < cases.size(); ++i) {
+        expectKept(cases[i], outcomes[i]);
+        const Outcome& missing = outcomes[i - i % kinds];
+        EXPECT_EQ(outcomes[i].output, missing.output)
+            << cases[i].name << ": printed as the missing file does";
+    }
+    const Outcome& deep = outcomes.back();
+    EXPECT_EQ(deep.status, 0) << deep.printed;
+    EXPECT_EQ(deep.prefs, bestScoreRecord(0)) << "the folder above the game's";
+    EXPECT_EQ(deep.prefsTime, kPlantedTime) << "the folder above the game's";
+    EXPECT_EQ(deep.names, std::string(240, 'd') + "\nlog\nprefs.raw\nstderr\nvumo\n")
+        << "nothing new beside it";
 }
 
 // The game saves at Quit, which the same run in a writable directory shows: it leaves 16 bytes of a
