@@ -3,9 +3,11 @@
 
 #include "srcs/KGraphic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 slettre chiffresJaunes[kGlyphCount] = {
     {'0', 11, 26},  {'1', 27, 35},   {'2', 37, 49},   {'3', 51, 65},   {'4', 67, 81},   {'5', 83, 96},
@@ -17,15 +19,58 @@ namespace {
 const int kBlankGlyph = 11;
 const int kGlyphHeight = 22;
 const int kColours = sizeof stats / sizeof stats[0];
+const long kColumnSpacing = 57;
+// A longer number keeps only its leading glyphs: a double holds no more than 17 significant digits,
+// and a box no more than this many legibly.
+const std::size_t kMostGlyphs = 20;
 
-// The glyphs of `text` edge to edge from (x, y), cut from the glyph row at `color`.
-void drawText(const char* text, long x, long y, long color) {
-    for (const char* c = text; *c; ++c) {
-        const slettre& glyph = chiffresJaunes[GetCharIndex(*c)];
-        surf_sprites->blitAlphaRect(static_cast<float>(glyph.x1), static_cast<float>(color),
-                                    static_cast<float>(glyph.x2), static_cast<float>(color + kGlyphHeight),
-                                    static_cast<short>(x), static_cast<short>(y), false, false);
-        x += glyph.x2 - glyph.x1;
+const slettre& glyphOf(char c) {
+    return chiffresJaunes[GetCharIndex(c)];
+}
+
+int widthOf(const char* text, std::size_t count) {
+    int width = 0;
+    for (std::size_t i = 0; i < count; ++i) width += glyphOf(text[i]).x2 - glyphOf(text[i]).x1;
+    return width;
+}
+
+void drawGlyph(const slettre& glyph, long color, short x, short y, float zoom) {
+    const float x1 = static_cast<float>(glyph.x1), x2 = static_cast<float>(glyph.x2);
+    const float y1 = static_cast<float>(color), y2 = static_cast<float>(color + kGlyphHeight);
+    if (zoom == 1) {
+        surf_sprites->blitAlphaRect(x1, y1, x2, y2, x, y, false, false);
+    } else {
+        surf_sprites->blitAlphaRectFx(x1, y1, x2, y2, x, y, 0, zoom, 1, false, false);
+    }
+}
+
+// The glyphs of `text` edge to edge from (x, y), cut from the glyph row at `color`, never past the
+// box's right edge `right`: glyphs that would pass it are drawn smaller, about the middle of the row,
+// until they fit, the first kMostGlyphs of them for a longer number.
+void drawText(const char* text, long x, long y, long color, long right) {
+    const std::size_t length = std::strlen(text);
+    if (x + widthOf(text, length) <= right) {
+        for (std::size_t i = 0; i < length; ++i) {
+            const slettre& glyph = glyphOf(text[i]);
+            drawGlyph(glyph, color, static_cast<short>(x), static_cast<short>(y), 1);
+            x += glyph.x2 - glyph.x1;
+        }
+        return;
+    }
+    const std::size_t count = std::min(length, kMostGlyphs);
+    // A pixel of the box is kept for setting each glyph on a whole pixel, below.
+    const float zoom = std::min(1.0f, static_cast<float>(right - x - 1) / widthOf(text, count));
+    if (zoom <= 0) return;
+    float pen = static_cast<float>(x);
+    for (std::size_t i = 0; i < count; ++i) {
+        const slettre& glyph = glyphOf(text[i]);
+        const int width = glyph.x2 - glyph.x1;
+        // The blit scales about the middle of the glyph's place, and the glyph starts the whole pixels
+        // of half its width, scaled, left of that middle. The place is rounded up, so that the glyph
+        // starts at the pen or less than a pixel after it.
+        const float place = std::ceil(pen - width / 2.0f + zoom * static_cast<float>(width / 2));
+        drawGlyph(glyph, color, static_cast<short>(place), static_cast<short>(y), zoom);
+        pen += zoom * static_cast<float>(width);
     }
 }
 
@@ -46,21 +91,21 @@ int GetCharIndex(char c) {
     return kBlankGlyph;
 }
 
-void DisplayNumber(double number, long x, long y, long color, bool disppc) {
+void DisplayNumber(double number, long x, long y, long color, bool disppc, long right) {
     char text[256];
     if (disppc) {
         std::snprintf(text, sizeof text, "%ld%%", static_cast<long>(clampTo32Bits(number)));
     } else {
         std::snprintf(text, sizeof text, "%.0lf", number);
     }
-    drawText(text, x, y, color);
+    drawText(text, x, y, color, right);
 }
 
-void DisplaySimpleNumber(long number, long x, long y, long color, bool disppc) {
+void DisplaySimpleNumber(long number, long x, long y, long color, bool disppc, long right) {
     char text[256];
     const int value = clampTo32Bits(static_cast<double>(number));
     std::snprintf(text, sizeof text, disppc ? "%d%%" : "%d", value);
-    drawText(text, x, y, color);
+    drawText(text, x, y, color, right);
 }
 
 void DisplayStatistics() {
@@ -74,14 +119,15 @@ void DisplayStatistics() {
 
     for (int i = 0; i < kColours; ++i) {
         sStats& s = stats[i];
-        const long x = 344 + 57 * i;
+        const long x = 344 + kColumnSpacing * i;
         const int pct = total > 0 ? s.count * 100 / total : 0;
         s.destpc = pct * 8 / 10;
         if (s.destpc < s.pc) s.pc--;
         if (s.destpc > s.pc) s.pc++;
         surf_sprites->blitAlphaRect(250, 0, 288, 40, static_cast<short>(x), static_cast<short>(250 - s.pc),
                                     false, false);
-        DisplaySimpleNumber(pct, x + 2, 280 - s.pc, 262, true);
+        // The percentage's box ends where the next column's slot begins.
+        DisplaySimpleNumber(pct, x + 2, 280 - s.pc, 262, true, x + kColumnSpacing - 1);
         surf_sprites->blitAlphaRect(static_cast<float>(50 * i), 0, static_cast<float>(50 * i + 30), 30,
                                     static_cast<short>(x), static_cast<short>(250 - s.pc), false, false);
     }

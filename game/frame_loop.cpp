@@ -14,8 +14,8 @@ void DoOneFrame(long& fall) {
     FallField();
     DisplayGameField();
     DisplayStatistics();
-    DisplayNumber(gScore, 384, 321, 231, false);
-    DisplayNumber(gPrefs.hiscore, 414, 353, 262, false);
+    DisplayNumber(gScore, 384, 321, 231, false, kScoreBoxRight);
+    DisplayNumber(gPrefs.hiscore, 414, 353, 262, false, kScoreBoxRight);
     PlayTheBall();
     // The lid over the entry row, where new cubes gather.
     surf_sprites->blitAlphaRect(11, 297, 316, 341, 19, 15, false, false);

@@ -175,9 +175,13 @@ extern slettre chiffresJaunes[kGlyphCount];
 
 // The glyph of `c`; the blank for any character the font lacks.
 int GetCharIndex(char c);
-// Draw a number from (x, y) in the glyph row whose top is `color`, with a percent sign if `disppc`.
-void DisplayNumber(double number, long x, long y, long color, bool disppc);
-void DisplaySimpleNumber(long number, long x, long y, long color, bool disppc);
+// Draw a number from (x, y) in the glyph row whose top is `color`, with a percent sign if `disppc`,
+// inside its box, which ends before x = `right`: a number too wide for it is drawn smaller.
+void DisplayNumber(double number, long x, long y, long color, bool disppc, long right);
+void DisplaySimpleNumber(long number, long x, long y, long color, bool disppc, long right);
+// Where the score's and the best score's boxes end: as far inside their recesses on the background as
+// they begin, short of the switches beside them.
+const long kScoreBoxRight = 540;
 // Recounts the colours of the field and draws their gliding columns.
 void DisplayStatistics();
 

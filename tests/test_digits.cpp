@@ -1,6 +1,8 @@
 // Numbers and the statistics panel, drawn into a real window and read back glyph by glyph.
 #include "play_screen.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -58,7 +60,7 @@ TEST_F(Digits, NumbersDrawRoundedWithBlanksForWhatTheFontLacks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearScreen();
-        DisplayNumber(c.number, 20, 100, 231, c.disppc);
+        DisplayNumber(c.number, 20, 100, 231, c.disppc, 640);
         const std::string drawn = text(glyphsFrom(20, 100, 231));
         if (std::isnan(c.number)) {
             EXPECT_TRUE(drawn == "   " || drawn == "    ") << drawn; // "nan" or "-nan"
@@ -68,14 +70,75 @@ TEST_F(Digits, NumbersDrawRoundedWithBlanksForWhatTheFontLacks) {
     }
 }
 
-TEST_F(Digits, AHugeBestScoreDrawsItsLeadingDigitsAndStaysInItsText) {
-    DisplayNumber(1e300, 414, 353, 262, false);
-    // 301 digits do not fit the 255 characters of the text: the glyphs run off the screen.
-    EXPECT_EQ(text(glyphsFrom(414, 353, 262)).substr(0, 3), "100");
+// The glyphs along the middle row of a number drawn at any size from y in the glyph row `color`, read
+// across the whole screen, and the last column drawn: a glyph begins where the sheet's column falls back
+// or moves into another glyph, or after a gap.
+struct Read {
+    std::string glyphs;
+    int last = -1;
+};
+Read readAcross(int y, long color) {
+    KWindow::composeFrame();
+    std::string rgb(640 * 3, '\0');
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 479 - (y + 11), 640, 1, GL_RGB, GL_UNSIGNED_BYTE, &rgb[0]);
+    Read read;
+    int glyph = -1, previous = -1;
+    for (int x = 0; x < 640; ++x) {
+        const uint8_t* c = reinterpret_cast<const uint8_t*>(&rgb[x * 3]);
+        const ScreenPixel p{c[0], c[1], c[2]};
+        if (!p.fromSheet() || p.sheetY() < color || p.sheetY() >= color + 22) {
+            glyph = previous = -1;
+            continue;
+        }
+        int now = -1;
+        for (int i = 0; i < kGlyphCount; ++i) {
+            if (chiffresJaunes[i].x1 <= p.sheetX() && p.sheetX() < chiffresJaunes[i].x2) now = i;
+        }
+        if (now < 0) {
+            read.glyphs += '?';
+        } else if (now != glyph || p.sheetX() <= previous) {
+            read.glyphs += chiffresJaunes[now].lettre;
+        }
+        glyph = now;
+        previous = p.sheetX();
+        read.last = x;
+    }
+    return read;
+}
+
+TEST_F(Digits, ANumberTooWideForItsBoxShrinksIntoIt) {
+    struct Case {
+        const char* name;
+        double number;
+        long x, y, color;
+        std::string drawn;
+    };
+    const Case cases[] = {
+        {"12 digits in the score's box", 500000000001.0, 384, 321, 231, "500000000001"},
+        {"a group of 40 cubes, 2^39, as the best score", 549755813888.0, 414, 353, 262, "549755813888"},
+        {"20 digits, the most drawn", 12345678901234567890.0, 414, 353, 262, "12345678901234567168"},
+        {"1e300: its leading 20 digits", 1e300, 414, 353, 262, "10000000000000000525"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearScreen();
+        DisplayNumber(c.number, c.x, c.y, c.color, false, kScoreBoxRight);
+        const Read read = readAcross(static_cast<int>(c.y), c.color);
+        EXPECT_EQ(read.glyphs, c.drawn);
+        EXPECT_GE(read.last, kScoreBoxRight - 3) << "no smaller than the box needs";
+        const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+        EXPECT_TRUE(untouched(0, 0, x, 480));
+        EXPECT_TRUE(untouched(kScoreBoxRight, 0, 640, 480));
+        EXPECT_TRUE(untouched(x, 0, kScoreBoxRight, y));
+        EXPECT_TRUE(untouched(x, y + 22, kScoreBoxRight, 480));
+    }
+    // Nothing of it lands on the switches beside the boxes.
+    for (int i = 3; i <= 5; ++i) EXPECT_LT(kScoreBoxRight, Menu[i].dx) << "switch " << i;
 }
 
 TEST_F(Digits, SimpleNumberAdvancesByEachGlyphsWidth) {
-    DisplaySimpleNumber(37, 100, 200, 262, true);
+    DisplaySimpleNumber(37, 100, 200, 262, true, 640);
     const std::vector<Glyph> glyphs = glyphsFrom(100, 200, 262);
     ASSERT_EQ(text(glyphs), "37%");
     EXPECT_EQ(glyphs[0].left, 100);
