@@ -10,6 +10,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/resources.h"
+#include "platform/session_end.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -112,6 +113,8 @@ bool startVideo() {
         return false;
     }
     for (SDL_EventType type : ignoredEvents) SDL_EventState(type, SDL_IGNORE);
+    catchQuitSignals();
+    watchForDisplayLoss();
     // The game reads no text, so no input method needs to follow its keys.
     SDL_StopTextInput();
     return true;
@@ -237,11 +240,13 @@ void* glFunction(const char* name) {
 }
 
 WindowEvent pollEvent() {
+    if (takeQuitSignal()) return WindowEvent::closeRequest;
     SDL_Event event;
     return SDL_PollEvent(&event) ? meaningOf(event) : WindowEvent::none;
 }
 
 WindowEvent waitEvent(int timeoutMs) {
+    if (takeQuitSignal()) return WindowEvent::closeRequest;
     SDL_Event event;
     return SDL_WaitEventTimeout(&event, timeoutMs) ? meaningOf(event) : WindowEvent::none;
 }

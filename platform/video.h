@@ -10,8 +10,13 @@ namespace platform {
 struct Window;
 
 // Starts the video service, which then lasts as long as the process (the OpenGL driver stays loaded).
-// Returns false when there is no display to show a window on.
+// Returns false when there is no display to show a window on. From then on SIGINT, SIGTERM and SIGHUP
+// arrive as close requests, and a lost display ends the process (onDisplayLost).
 bool startVideo();
+// When the display goes away under the program (its X server ended), lastCall runs, then the process
+// ends at once with status 0: nothing can be shown or asked any more, so this is the run's last chance
+// to keep its state. nullptr: it only ends.
+void onDisplayLost(void (*lastCall)());
 
 // How the window's pixel format was granted. The format (double-buffered, at least the given colour
 // bits, no alpha, depth or stencil bits) is fixed when the window is made, since the host chooses the
@@ -54,8 +59,8 @@ bool setSwapInterval(int interval);
 void* glFunction(const char* name);
 
 // What an event means to the game: nothing, a request to close the window (its close box, the session
-// ending, a quit event), the window's contents lost or its size changed (shown again, exposed,
-// resized), or anything else, which needs no action.
+// ending, a quit event, a signal asking the program to end), the window's contents lost or its size
+// changed (shown again, exposed, resized), or anything else, which needs no action.
 enum class WindowEvent { none, closeRequest, exposed, other };
 // Takes at most one pending event.
 WindowEvent pollEvent();
