@@ -196,7 +196,9 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
         t1 = KFramePacer::now();
     }
     if (waitForBackWindow) {
-        while (_hwnd && !platform::windowHasFocus(_hwnd)) {
+        // A close request, or the session's signal to end, must not wait for a focus that may never
+        // come back.
+        while (_hwnd && !_quit && !platform::windowHasFocus(_hwnd)) {
             GameWindowProc(platform::waitEvent(focusPollMilliseconds));
             // Uncovered while it waits, the window shows its frame again.
             if (_presentDue && KFrameComposer::isOpen()) presentFrame();
@@ -227,6 +229,10 @@ void KWindow::presentFrame() {
 
 bool KWindow::isQuit() {
     return _quit;
+}
+
+void KWindow::setDisplayLostHandler(void (*handler)()) {
+    platform::onDisplayLost(handler);
 }
 
 void KWindow::terminate() {

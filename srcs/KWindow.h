@@ -26,13 +26,18 @@ public:
     static void setTitle(const char* title);
     // Presents the frame, handles at most one window message and holds the frame until 14 ms have
     // passed since the previous one ended its wait. With waitForBackWindow it then waits, serving
-    // messages, while another window has the input focus. A frame composed off screen is shown scaled
-    // to the window, and not shown again when nothing in it changed and the window kept its contents.
+    // messages, while another window has the input focus (or none has, the window being hidden),
+    // unless the game is to quit. A frame composed off screen is shown scaled to the window, and not
+    // shown again when nothing in it changed and the window kept its contents.
     static void flipBackBuffer(bool waitForBackWindow);
     // Brings the frame up to date with everything drawn since the last flip, so that reading pixels back
     // reads the frame as drawn so far; the frame goes on until flipBackBuffer.
     static void composeFrame();
     static bool isQuit();
+    // When the display goes away under the window (its X server ended), `handler` runs, then the
+    // program ends at once with status 0: nothing can be shown any more, so this is the run's last
+    // chance to keep what it must. nullptr: the program only ends.
+    static void setDisplayLostHandler(void (*handler)());
     // True from a successful window creation until the window is destroyed.
     static bool hasWindow() { return _hwnd != nullptr; }
     // Asks the game loop to end.

@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -114,8 +118,8 @@ TEST_F(GameWindow, TerminateSetsQuit) {
     EXPECT_TRUE(KWindow::isQuit());
 }
 
-// Another window takes the focus; while the game's waits behind it, the desktop asks it to close,
-// then gives it the focus back. The game stands still in flipBackBuffer until then.
+// Another window takes the focus, then gives it back: the game stands still in flipBackBuffer until
+// then.
 TEST_F(GameWindow, FocusElsewhereHoldsTheFrameUntilItComesBack) {
     X11Client other;
     const unsigned long otherWindow = other.makeWindow();
@@ -125,9 +129,7 @@ TEST_F(GameWindow, FocusElsewhereHoldsTheFrameUntilItComesBack) {
     const Clock::time_point start = Clock::now();
     double focusBack = 0;
     std::thread desktop([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        other.askToClose(std::stoul(id));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
         focusBack = millisecondsSince(start);
         (void)std::system(("xdotool windowfocus --sync " + id).c_str());
     });
@@ -144,8 +146,77 @@ TEST_F(GameWindow, FocusElsewhereHoldsTheFrameUntilItComesBack) {
     // The host reports a focus change some 200 ms late, so the game may run a few frames first.
     EXPECT_GT(longest, 300);
     EXPECT_GE(longestEnd, focusBack) << "held until the focus came back";
-    EXPECT_TRUE(KWindow::isQuit()) << "the close request was served while waiting";
+    EXPECT_FALSE(KWindow::isQuit());
 }
+
+// While the window waits out of the foreground, behind another window or hidden, the desktop asks it
+// to close or the session signals the program to end: the wait ends there, not when the focus comes
+// back, and the game loop is told to quit.
+struct WayOutOfTheWait {
+    const char* name;
+    bool unmapped;
+    int signal; // 0: the window's close box
+};
+
+void PrintTo(const WayOutOfTheWait& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WaitOutOfTheForeground : public GameWindow, public ::testing::WithParamInterface<WayOutOfTheWait> {};
+
+TEST_P(WaitOutOfTheForeground, EndsOnAClosingRequest) {
+    const WayOutOfTheWait& c = GetParam();
+    X11Client other;
+    const unsigned long otherWindow = other.makeWindow();
+    ASSERT_NE(otherWindow, 0u);
+    run(c.unmapped ? "xdotool windowunmap --sync " + id
+                   : "xdotool windowfocus --sync " + std::to_string(otherWindow));
+
+    const Clock::time_point start = Clock::now();
+    // Should the request be missed, the foreground comes back and ends the wait late.
+    const double foregroundBack = 2500;
+    std::atomic<bool> waitEnded{false};
+    std::thread desktop([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (c.signal != 0) {
+            kill(getpid(), c.signal);
+        } else {
+            other.askToClose(std::stoul(id));
+        }
+        while (!waitEnded && millisecondsSince(start) < foregroundBack) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!waitEnded)
+            (void)std::system(("xdotool windowmap --sync " + id + " windowfocus --sync " + id).c_str());
+    });
+    double longest = 0, longestEnd = 0;
+    while (millisecondsSince(start) < 3000 && !KWindow::isQuit()) {
+        const Clock::time_point flip = Clock::now();
+        KWindow::flipBackBuffer(true);
+        if (millisecondsSince(flip) > longest) {
+            longest = millisecondsSince(flip);
+            longestEnd = millisecondsSince(start);
+        }
+    }
+    waitEnded = true;
+    desktop.join();
+    EXPECT_TRUE(KWindow::isQuit());
+    EXPECT_GT(longest, 300) << "the frame was held out of the foreground";
+    EXPECT_LT(longestEnd, foregroundBack) << "the wait outlasted the request";
+}
+
+const WayOutOfTheWait kWaysOutOfTheWait[] = {
+    {"CloseBoxBehindAnotherWindow", false, 0},
+    {"SigintBehindAnotherWindow", false, SIGINT},
+    {"SigtermBehindAnotherWindow", false, SIGTERM},
+    {"SighupBehindAnotherWindow", false, SIGHUP},
+    {"CloseBoxUnmapped", true, 0},
+    {"SigtermUnmapped", true, SIGTERM},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, WaitOutOfTheForeground, ::testing::ValuesIn(kWaysOutOfTheWait),
+                         [](const ::testing::TestParamInfo<WayOutOfTheWait>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(GameWindow, ShortFramesAreHeldTo14MillisecondsAndLateOnesNot) {
     KWindow::flipBackBuffer(true);
