@@ -108,9 +108,13 @@ int WinMain(void*, void*, char*, int) {
     snd_music->setVolume(0);
 
     LoadHiscore();
+    // The run's best score is kept even when the display goes away under the game; the save runs
+    // once, by whichever way the run ends.
+    KWindow::setDisplayLostHandler(SaveHiscore);
     LoadSounds();
     KInput::hidePointer();
     DoTheGame();
+    KWindow::setDisplayLostHandler(nullptr);
     SaveHiscore();
     KInput::showPointer();
     FreeSounds();

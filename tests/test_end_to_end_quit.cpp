@@ -1,0 +1,174 @@
+// Every way out of a game in play keeps its best score: a throw that scores, then the window sent to
+// the background (another window focused, or the window unmapped) and asked to end from outside, or
+// the display itself ending under the game. Each time the program ends with status 0 and prefs.raw
+// holds the raised best score.
+#include "end_to_end.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// An Xvfb server of the case's own, named by DISPLAY while it lives, so that the case can end it
+// under the game without taking the suite's display with it.
+class OwnDisplay {
+public:
+    OwnDisplay() {
+        int numberPipe[2];
+        if (pipe(numberPipe) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string words[] = {"Xvfb",         "-displayfd", "3",   "-screen",    "0",
+                               "1280x1024x24", "-nolisten",  "tcp", "+extension", "GLX"};
+        char* argv[std::size(words) + 1] = {};
+        for (std::size_t i = 0; i < std::size(words); ++i) argv[i] = words[i].data();
+        if (posix_spawnp(&_server, argv[0], &actions, nullptr, argv, environ) != 0) _server = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(numberPipe[1]);
+        // Xvfb writes its display number, then a line feed, once it accepts clients; it ends when it
+        // cannot write the whole line.
+        std::string number;
+        pollfd ready{numberPipe[0], POLLIN, 0};
+        char byte = 0;
+        while (_server > 0 && poll(&ready, 1, 20000) == 1 && read(numberPipe[0], &byte, 1) == 1 &&
+               byte != '\n')
+            number += byte;
+        if (byte == '\n' && !number.empty()) {
+            _suiteDisplay = getenv("DISPLAY");
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+        }
+        close(numberPipe[0]);
+    }
+    ~OwnDisplay() {
+        end();
+        if (!_suiteDisplay.empty()) setenv("DISPLAY", _suiteDisplay.c_str(), 1);
+    }
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+    bool started() const { return !_suiteDisplay.empty(); }
+    // The server ends as when its session does: every client's connection closes.
+    void end() {
+        if (_server <= 0) return;
+        kill(_server, SIGTERM);
+        waitpid(_server, nullptr, 0);
+        _server = -1;
+    }
+
+private:
+    pid_t _server = -1;
+    std::string _suiteDisplay;
+};
+
+// How the window leaves the foreground before the way out, and the way out itself.
+enum class Away { stays, anotherWindowFocused, unmapped };
+enum class WayOut { closeBox, signal, displayEnds };
+
+struct Case {
+    const char* name;
+    Away away;
+    WayOut out;
+    int signal;
+};
+
+const Case kCases[] = {
+    {"CloseBoxBehindAnotherWindow", Away::anotherWindowFocused, WayOut::closeBox, 0},
+    {"SigtermBehindAnotherWindow", Away::anotherWindowFocused, WayOut::signal, SIGTERM},
+    {"SighupBehindAnotherWindow", Away::anotherWindowFocused, WayOut::signal, SIGHUP},
+    {"SigtermUnmapped", Away::unmapped, WayOut::signal, SIGTERM},
+    {"DisplayEndsMidGame", Away::stays, WayOut::displayEnds, 0},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The record the game starts from: best score 0, both switches on, so that any score raises it.
+std::string recordWithBestZero() {
+    std::string record(16, '\0');
+    record[8] = record[9] = 1;
+    return record;
+}
+
+class WaysOut : public EndToEnd, public ::testing::WithParamInterface<Case> {
+protected:
+    // The game started from the record, Play pressed, the first row landed and the ball back at rest,
+    // then a throw onto the row, until the score shows what it destroyed.
+    void startAndScoreAThrow() {
+        dir.write("prefs.raw", recordWithBestZero());
+        start();
+        ASSERT_TRUE(answerDialog("press:Ok"));
+        findWindow();
+        point(300, 470);
+        firstFrame();
+        const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
+        click(420, 440);
+        point(300, 470);
+        captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
+        usleep(300000);
+        const Screen settled = capture();
+        throwBall();
+        captureUntil([&](const Screen& s) { return s.differs(settled, 384, 321, 440, 343); });
+    }
+};
+
+TEST_P(WaysOut, EndsWellAndKeepsTheRaisedBestScore) {
+    const Case& c = GetParam();
+    std::optional<OwnDisplay> ownDisplay;
+    if (c.out == WayOut::displayEnds) {
+        ownDisplay.emplace();
+        ASSERT_TRUE(ownDisplay->started());
+    }
+    startAndScoreAThrow();
+
+    // Another client of the suite's display; none on a display that ends.
+    std::optional<X11Client> desktop;
+    if (c.out != WayOut::displayEnds) desktop.emplace();
+    if (c.away == Away::anotherWindowFocused) {
+        const unsigned long other = desktop->makeWindow();
+        ASSERT_NE(other, 0u);
+        commandOutput("xdotool windowfocus --sync " + std::to_string(other));
+    } else if (c.away == Away::unmapped) {
+        commandOutput("xdotool windowunmap --sync " + window);
+    }
+    // The host reports a lost focus some 200 ms late: by now the game waits behind the other window.
+    if (c.away != Away::stays) usleep(600000);
+
+    switch (c.out) {
+    case WayOut::closeBox:
+        desktop->askToClose(std::stoul(window));
+        break;
+    case WayOut::signal:
+        kill(program, c.signal);
+        break;
+    case WayOut::displayEnds:
+        ownDisplay->end();
+        break;
+    }
+    expectCleanEnd();
+    const std::string prefs = dir.read("prefs.raw");
+    ASSERT_EQ(prefs.size(), 16u);
+    double best = 0;
+    std::memcpy(&best, prefs.data(), sizeof best);
+    EXPECT_GT(best, 0);
+    EXPECT_EQ(prefs.substr(8), recordWithBestZero().substr(8)) << "the switches as they were";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaysOut, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+} // namespace
