@@ -32,8 +32,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, numberPipe[1], 3);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::string words[] = {"Xvfb",         "-displayfd", "3",   "-screen",    "0",
-                               "1280x1024x24", "-nolisten",  "tcp", "+extension", "GLX"};
+        // A screen on which the window opens at the frame's own size, as on the suite's display.
+        std::string words[] = {"Xvfb",        "-displayfd", "3",   "-screen",    "0",
+                               "1024x768x24", "-nolisten",  "tcp", "+extension", "GLX"};
         char* argv[std::size(words) + 1] = {};
         for (std::size_t i = 0; i < std::size(words); ++i) argv[i] = words[i].data();
         if (posix_spawnp(&_server, argv[0], &actions, nullptr, argv, environ) != 0) _server = -1;
@@ -112,7 +113,7 @@ protected:
         dir.write("prefs.raw", recordWithBestZero());
         start();
         ASSERT_TRUE(answerDialog("press:Ok"));
-        findWindow();
+        ASSERT_NO_FATAL_FAILURE(findWindow());
         point(300, 470);
         firstFrame();
         const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
@@ -133,7 +134,7 @@ TEST_P(WaysOut, EndsWellAndKeepsTheRaisedBestScore) {
         ownDisplay.emplace();
         ASSERT_TRUE(ownDisplay->started());
     }
-    startAndScoreAThrow();
+    ASSERT_NO_FATAL_FAILURE(startAndScoreAThrow());
 
     // Another client of the suite's display; none on a display that ends.
     std::optional<X11Client> desktop;

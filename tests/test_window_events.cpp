@@ -22,6 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A suite started in the background by a script inherits SIGINT ignored, which the window's service
+// rightly leaves so; the cases below send it as a terminal does to the program in its foreground.
+const bool kSigintAsInTheForeground = std::signal(SIGINT, SIG_DFL) != SIG_ERR;
+
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
