@@ -146,7 +146,7 @@ TEST_P(WaysOut, EndsWellAndKeepsTheRaisedBestScore) {
     } else if (c.away == Away::unmapped) {
         commandOutput("xdotool windowunmap --sync " + window);
     }
-    // The host reports a lost focus some 200 ms late: by now the game waits behind the other window.
+    // The host reports a lost focus some 200 ms late: by now the game waits out of the foreground.
     if (c.away != Away::stays) usleep(600000);
 
     switch (c.out) {
