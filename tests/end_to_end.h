@@ -1,7 +1,7 @@
 // The real program driven from outside for end-to-end suites: copied into a directory of its own,
 // its dialog answered through the accessibility tree, its window driven by xdotool with the real
-// pointer and read back from the screen. A suite defines VUMO_EXECUTABLE, VUMO_RUNTIME_DIR and
-// DIALOG_DRIVER.
+// pointer and read back from the screen, in frame pixels at whatever size the window shows the frame.
+// A suite defines VUMO_EXECUTABLE, VUMO_RUNTIME_DIR and DIALOG_DRIVER.
 #pragma once
 
 #include "child_process.h"
@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A 640 x 480 capture of the game window's client area, three bytes a pixel.
+// The frame, 640 x 480 pixels of three bytes: a picture, or what the game window shows of it.
 struct Screen {
     std::string rgb;
     const unsigned char* at(int x, int y) const {
@@ -39,6 +39,49 @@ struct Screen {
         return false;
     }
 };
+
+// The game window's client area as the screen shows it, three bytes a pixel.
+struct WindowShot {
+    int width = 0, height = 0;
+    std::string rgb;
+    const unsigned char* at(int x, int y) const {
+        return reinterpret_cast<const unsigned char*>(rgb.data()) +
+               (static_cast<std::size_t>(y) * width + x) * 3;
+    }
+};
+
+// Where a window of width x height shows the frame: the largest area of the frame's shape, centred.
+struct FrameArea {
+    int left = 0, top = 0, width = 640, height = 480;
+    // The window pixel nearest the centre of frame pixel (x, y): the game maps it back to (x, y).
+    int windowX(int x) const { return left + (2 * x + 1) * width / (2 * 640); }
+    int windowY(int y) const { return top + (2 * y + 1) * height / (2 * 480); }
+};
+
+inline FrameArea frameArea(int windowWidth, int windowHeight) {
+    FrameArea area{0, 0, windowWidth, windowHeight};
+    if (windowWidth * 480 > windowHeight * 640) {
+        area.width = windowHeight * 640 / 480;
+    } else {
+        area.height = windowWidth * 480 / 640;
+    }
+    area.left = (windowWidth - area.width) / 2;
+    area.top = (windowHeight - area.height) / 2;
+    return area;
+}
+
+// The frame read back from a window at any size, one window pixel at the centre of each frame pixel.
+inline Screen frameOf(const WindowShot& shot) {
+    Screen screen;
+    screen.rgb.reserve(640 * 480 * 3);
+    const FrameArea area = frameArea(shot.width, shot.height);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            screen.rgb.append(reinterpret_cast<const char*>(shot.at(area.windowX(x), area.windowY(y))), 3);
+        }
+    }
+    return screen;
+}
 
 // A 640 x 480 picture file decoded as the game decodes it.
 inline Screen picture(const char* path) {
@@ -110,33 +153,48 @@ protected:
         const pid_t driver = spawnProcess({DIALOG_DRIVER, "Welcome to Vumo!", actions...});
         return waitForExit(driver) == 0;
     }
-    // The program's visible 640 x 480 window. Searched for by process, not by title: the title is set
-    // as UTF-8, which xdotool cannot match.
+    // A window's position on the screen and its client area's size; all -1 when it is not there.
+    struct WindowPlace {
+        int x = -1, y = -1, width = -1, height = -1;
+    };
+    WindowPlace placeOf(const std::string& id) {
+        WindowPlace place;
+        const std::string geometry = commandOutput("xdotool getwindowgeometry " + id);
+        const std::size_t position = geometry.find("Position: ");
+        const std::size_t size = geometry.find("Geometry: ");
+        if (position == std::string::npos || size == std::string::npos) return place;
+        std::sscanf(geometry.c_str() + position, "Position: %d,%d", &place.x, &place.y);
+        std::sscanf(geometry.c_str() + size, "Geometry: %dx%d", &place.width, &place.height);
+        return place;
+    }
+
+    // The program's visible window, the one never smaller than the frame (its dialog is). Searched for
+    // by process, not by title: the title is set as UTF-8, which xdotool cannot match.
     void findWindow() {
+        window.clear();
         const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program);
         for (int attempt = 0; attempt < 100 && window.empty(); ++attempt) {
             const std::string ids = commandOutput(search) + "\n";
             for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
                 const std::string id = ids.substr(at, end - at);
-                if (!id.empty() &&
-                    commandOutput("xdotool getwindowgeometry " + id).find("Geometry: 640x480") !=
-                        std::string::npos) {
-                    window = id;
-                }
+                if (id.empty()) continue;
+                const WindowPlace place = placeOf(id);
+                if (place.width >= 640 && place.height >= 480) window = id;
             }
             if (window.empty()) usleep(100000);
         }
         ASSERT_FALSE(window.empty());
     }
-
-    Screen capture() {
-        const std::string file = dir.file("screen.rgb");
-        commandOutput("import -window " + window + " -depth 8 'rgb:" + file + "'");
-        Screen screen{dir.read("screen.rgb")};
-        EXPECT_EQ(screen.rgb.size(), 640u * 480u * 3u);
-        if (screen.rgb.size() != 640u * 480u * 3u) screen.rgb.assign(640 * 480 * 3, '\0');
-        return screen;
+    // The window as the screen shows it now, at whatever size it has.
+    WindowShot shoot() {
+        WindowShot shot;
+        const bool shown =
+            !window.empty() && x11.windowPixels(std::stoul(window), &shot.width, &shot.height, &shot.rgb);
+        EXPECT_TRUE(shown) << "no capture of window " << window;
+        if (!shown) shot = WindowShot{640, 480, std::string(640 * 480 * 3, '\0')};
+        return shot;
     }
+    Screen capture() { return frameOf(shoot()); }
     // Captures until `seen` holds, for at most `seconds`; the last capture. The frames come at the
     // machine's pace, which a loaded one slows down.
     template <typename Condition> Screen captureUntil(Condition seen, int seconds = 15) {
@@ -160,10 +218,10 @@ protected:
         }
     }
 
-    // The pointer to (x, y) of the window, and a moment for the game to see it in a frame or two.
+    // The pointer to frame pixel (x, y) wherever the window shows it, and a moment for the game to see
+    // it in a frame or two.
     void point(int x, int y) {
-        commandOutput("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                      std::to_string(y));
+        commandOutput("xdotool " + moveTo(x, y));
         usleep(100000);
     }
     void click(int x, int y) {
@@ -176,12 +234,20 @@ protected:
     void throwBall() {
         point(171, 323);
         // The release is read where it happens.
-        commandOutput("xdotool sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 0 7 sleep 0.1 "
-                      "mousemove_relative -- 0 7 sleep 0.2 mouseup 1 sleep 0.2");
+        commandOutput("xdotool sleep 0.2 mousedown 1 sleep 0.2 " + moveTo(171, 330) + " sleep 0.1 " +
+                      moveTo(171, 337) + " sleep 0.2 mouseup 1 sleep 0.2");
         point(300, 470);
+    }
+    // The xdotool command that moves the pointer onto frame pixel (x, y) in the window as it is now.
+    std::string moveTo(int x, int y) {
+        const WindowPlace place = placeOf(window);
+        const FrameArea area = frameArea(place.width, place.height);
+        return "mousemove --window " + window + " " + std::to_string(area.windowX(x)) + " " +
+               std::to_string(area.windowY(y));
     }
 
     TempDir dir;
+    X11Client x11;
     pid_t program = -1;
     std::string window;
     std::string savedPath;

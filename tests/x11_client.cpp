@@ -1,6 +1,7 @@
 #include "tests/x11_client.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
@@ -51,6 +52,45 @@ bool X11Client::pointerIsVisible() {
     for (int i = 0; i < image->width * image->height; ++i) visible |= (image->pixels[i] >> 24) != 0;
     XFree(image);
     return visible;
+}
+
+bool X11Client::windowPixels(unsigned long window, int* width, int* height, std::string* rgb) {
+    *width = *height = 0;
+    rgb->clear();
+    if (!_display) return false;
+    // A window that is gone, or not wholly on the screen, makes the server report an error.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes attributes{};
+    XImage* image = nullptr;
+    if (XGetWindowAttributes(_display, window, &attributes)) {
+        image = XGetImage(_display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    }
+    XSync(_display, False);
+    XSetErrorHandler(previous);
+    if (!image) return false;
+    // One channel of a pixel, by the visual's mask for it, on 0 to 255.
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<char>(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
+    };
+    rgb->reserve(static_cast<std::size_t>(image->width) * image->height * 3);
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            *rgb += channel(pixel, image->red_mask);
+            *rgb += channel(pixel, image->green_mask);
+            *rgb += channel(pixel, image->blue_mask);
+        }
+    }
+    *width = image->width;
+    *height = image->height;
+    XDestroyImage(image);
+    return true;
 }
 
 std::string commandOutput(const std::string& command) {

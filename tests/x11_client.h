@@ -19,6 +19,9 @@ public:
     bool isShown(unsigned long window);
     // Whether the pointer's current image has any pixel that is not fully transparent.
     bool pointerIsVisible();
+    // What the screen shows of the window's client area, three bytes a pixel row by row from its
+    // top-left corner; false when the window is not there or not wholly on the screen.
+    bool windowPixels(unsigned long window, int* width, int* height, std::string* rgb);
 
 private:
     struct _XDisplay* _display;
