@@ -1,6 +1,7 @@
-// The real program's screen as the display allows it: full screen chosen in the dialog, and the page
-// for a display whose visuals are all without acceleration (the system's GL library replaced by
-// tests/slow_visuals_gl.cpp, which reports every visual as slow).
+// The real program's screen as the display allows it: full screen chosen in the dialog, the window at
+// its starting size and sized from outside, each compared with the frame point by point and played at
+// the frame's scaled places; and the page for a display whose visuals are all without acceleration
+// (the system's GL library replaced by tests/slow_visuals_gl.cpp, which reports every visual as slow).
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -35,17 +38,88 @@ std::string urlIniValue(const std::string& key) {
     return ini.substr(start, ini.find_first_of("\r\n", start) - start);
 }
 
+bool within(const unsigned char* a, const unsigned char* b, int levels) {
+    return std::abs(a[0] - b[0]) <= levels && std::abs(a[1] - b[1]) <= levels &&
+           std::abs(a[2] - b[2]) <= levels;
+}
+
+std::string rgbText(const unsigned char* p) {
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+}
+
+// Whether frame pixel (x, y) and its eight neighbours are all one colour.
+bool uniformAround(const Screen& frame, int x, int y) {
+    if (x == 0 || y == 0 || x == 639 || y == 479) return false;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (!within(frame.at(x + dx, y + dy), frame.at(x, y), 0)) return false;
+        }
+    }
+    return true;
+}
+
+// How a window's shot shows the frame, compared point by point. Around the frame's area the bars are
+// black. At a whole multiple every window pixel of a frame pixel's block is that frame pixel. Between
+// two multiples a frame pixel's edges are smoothed into its neighbours' over a window pixel at most: the
+// window pixel at a frame pixel's centre shows its colour within two levels, from twice the frame up
+// wherever that is; below, where a frame pixel is less than two window pixels wide, only where its
+// neighbours share its colour.
+struct Showing {
+    int litBarPixels = 0, compared = 0, wrong = 0;
+    std::string firstWrong;
+
+    // Right, and enough of the frame compared for that to say something.
+    bool right() const { return litBarPixels == 0 && wrong == 0 && compared > 640 * 480 / 10; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Showing& showing) {
+    return out << showing.litBarPixels << " bar pixels lit, " << showing.wrong << " of " << showing.compared
+               << " frame pixels compared shown wrong; the first: " << showing.firstWrong;
+}
+
+Showing showing(const WindowShot& shot, const Screen& frame) {
+    Showing result;
+    const FrameArea area = frameArea(shot.width, shot.height);
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const bool inArea =
+                area.left <= x && x < area.left + area.width && area.top <= y && y < area.top + area.height;
+            const unsigned char* p = shot.at(x, y);
+            if (!inArea && (p[0] | p[1] | p[2]) != 0) ++result.litBarPixels;
+        }
+    }
+    const int scale = area.width / 640;
+    const bool wholeMultiple = area.width == 640 * scale && area.height == 480 * scale;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (area.width < 2 * 640 && !wholeMultiple && !uniformAround(frame, x, y)) continue;
+            ++result.compared;
+            const unsigned char* expected = frame.at(x, y);
+            const unsigned char* shown = nullptr;
+            if (wholeMultiple) {
+                for (int i = 0; i < scale * scale && !shown; ++i) {
+                    const unsigned char* p =
+                        shot.at(area.left + x * scale + i % scale, area.top + y * scale + i / scale);
+                    if (!within(p, expected, 0)) shown = p;
+                }
+            } else {
+                const unsigned char* p = shot.at(area.windowX(x), area.windowY(y));
+                if (!within(p, expected, 2)) shown = p;
+            }
+            if (shown && result.wrong++ == 0) {
+                result.firstWrong = std::to_string(x) + ", " + std::to_string(y) + " " + rgbText(expected) +
+                                    " shown as " + rgbText(shown);
+            }
+        }
+    }
+    return result;
+}
+
 class Screens : public EndToEnd {
 protected:
     bool answerDialogWith(const std::string& first, const std::string& second) {
         const pid_t driver = spawnProcess({DIALOG_DRIVER, "Welcome to Vumo!", first, second});
         return waitForExit(driver) == 0;
-    }
-    void windowOrigin(int* x, int* y) {
-        *x = *y = -1;
-        const std::string geometry = commandOutput("xdotool getwindowgeometry " + window);
-        const std::size_t at = geometry.find("Position: ");
-        if (at != std::string::npos) std::sscanf(geometry.c_str() + at, "Position: %d,%d", x, y);
     }
     // Whether the window asks the desktop for no decorations (the Motif hints' third field).
     bool borderless() {
@@ -62,39 +136,148 @@ protected:
         return dir.read("opened");
     }
 
+    // The window moved and sized from outside, as a desktop would, once the server has done it.
+    void placeWindow(int x, int y, int width, int height) {
+        commandOutput("xdotool windowmove " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                      " windowsize " + window + " " + std::to_string(width) + " " + std::to_string(height));
+        WindowPlace place = placeOf(window);
+        for (int i = 0; i < 50 && (place.width != width || place.height != height); ++i) {
+            usleep(100000);
+            place = placeOf(window);
+        }
+        EXPECT_EQ(place.width, width);
+        EXPECT_EQ(place.height, height);
+    }
+    // The window once it has not changed for half a second: the game has shown its frame at the
+    // window's size, however late a loaded machine lets it.
+    WindowShot stillShot() {
+        WindowShot shot = shoot();
+        int stillFor = 0;
+        for (int i = 0; i < 100 && stillFor < 5; ++i) {
+            usleep(100000);
+            WindowShot next = shoot();
+            stillFor = next.rgb == shot.rgb ? stillFor + 1 : 0;
+            shot = std::move(next);
+        }
+        EXPECT_EQ(stillFor, 5) << "the window kept changing";
+        return shot;
+    }
+    // The window shows `frame` at its size within ten seconds: the game shows it again once it has
+    // seen the window's new size, at the machine's pace.
+    void expectShownSoon(const Screen& frame) {
+        WindowShot shot = shoot();
+        Showing shown = showing(shot, frame);
+        for (int i = 0; i < 100 && !shown.right(); ++i) {
+            usleep(100000);
+            shot = shoot();
+            shown = showing(shot, frame);
+        }
+        EXPECT_TRUE(shown.right()) << "in a window of " << shot.width << " x " << shot.height << ": "
+                                   << shown;
+    }
+    // The frame a window shows at a whole multiple of it, once it is still, with every frame pixel
+    // shown as a block of its colour.
+    Screen stillFrameAtWholeMultiple() {
+        const WindowShot shot = stillShot();
+        const Screen frame = frameOf(shot);
+        const Showing shown = showing(shot, frame);
+        EXPECT_TRUE(shown.right()) << "in a window of " << shot.width << " x " << shot.height << ": "
+                                   << shown;
+        return frame;
+    }
+    // Play starts a game; a throw lands and scores; Quit ends the program, which saves its preferences:
+    // every press at its place in the frame as the window shows it.
+    void playThrowAndQuit() {
+        const Screen idle = capture();
+        click(420, 440);
+        point(300, 470);
+        captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
+        usleep(300000); // the ball comes back once the field has settled
+        const Screen settled = capture();
+        EXPECT_FALSE(settled.differs(idle, 384, 321, 440, 343)); // the score still reads 0
+        throwBall();
+        captureUntil([&](const Screen& s) { return s.differs(settled, 384, 321, 440, 343); });
+        click(580, 440); // Quit
+        expectCleanEnd();
+        struct stat prefs {};
+        ASSERT_EQ(stat(dir.file("prefs.raw").c_str(), &prefs), 0);
+        EXPECT_EQ(prefs.st_size, 16);
+    }
+
     const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
 };
 
-// Run on two displays: one whose only mode is the game's 640 x 480, where full screen is that mode
-// and the window covers it, and a larger one without that mode, where the window goes borderless in
-// its middle.
+// Run on three displays: one whose only mode is the game's 640 x 480, where full screen is that mode;
+// and the usual 1024 x 768 and a 1920 x 1080 without it, where the window covers the desktop at its
+// own resolution and the frame fills the largest 4:3 area in its middle (1024 x 768 at 1.6 times;
+// 1440 x 1080 at 2.25 times, between black bars of 240 pixels).
 TEST_F(Screens, FullScreenFromTheDialogCoversTheScreenAndPlays) {
-    const Size before = displaySize();
+    const Size display = displaySize();
+    // The first screen of a window first, from a program of its own that leaves no preferences.
+    start();
+    ASSERT_TRUE(answerDialog("press:Ok"));
+    findWindow();
+    firstFrame();
+    point(300, 470);
+    const Screen windowed = stillFrameAtWholeMultiple();
+    click(580, 440); // Quit
+    expectCleanEnd();
+    unlink(dir.file("prefs.raw").c_str());
+
     start();
     ASSERT_TRUE(answerDialogWith("press:Play Full Screen", "press:Ok"));
     findWindow();
-
-    int x = 0, y = 0;
-    windowOrigin(&x, &y);
-    EXPECT_EQ(x, (before.width - 640) / 2);
-    EXPECT_EQ(y, (before.height - 480) / 2);
-    if (before.width != 640 || before.height != 480) {
+    const WindowPlace place = placeOf(window);
+    EXPECT_EQ(place.x, 0);
+    EXPECT_EQ(place.y, 0);
+    EXPECT_EQ(place.width, display.width);
+    EXPECT_EQ(place.height, display.height);
+    if (display.width != 640 || display.height != 480) {
         EXPECT_TRUE(borderless());
     }
-
-    // Play swells under the pointer once the game runs, and a click on it starts a game.
-    const Screen idle = firstFrame();
-    point(420, 440);
-    captureUntil([&](const Screen& s) { return s.differs(idle, 375, 416, 470, 462); });
-    click(420, 440);
+    firstFrame();
     point(300, 470);
-    captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
+    expectShownSoon(windowed);
 
-    click(580, 440); // Quit
-    expectCleanEnd();
+    playThrowAndQuit();
     const Size after = displaySize();
-    EXPECT_EQ(after.width, before.width);
-    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.width, display.width);
+    EXPECT_EQ(after.height, display.height);
+}
+
+// Run on the usual 1024 x 768 display, where the window starts at the frame's size, and on a
+// 1920 x 1080 one, where it starts at twice the frame (1280 x 960: three times would leave no room for
+// a title bar). Sized from outside, to the frame's own size, between two multiples and back, it shows
+// the same frame each time: with the pointer off the window, nothing but the new size makes it show
+// the frame again.
+TEST_F(Screens, TheWindowStartsAtTheLargestWholeMultipleAndFollowsItsSize) {
+    const Size display = displaySize();
+    int scale = 1;
+    while (640 * (scale + 1) <= display.width && 480 * (scale + 1) + 64 <= display.height) ++scale;
+
+    start();
+    ASSERT_TRUE(answerDialog("press:Ok"));
+    findWindow();
+    const WindowPlace place = placeOf(window);
+    EXPECT_EQ(place.width, 640 * scale);
+    EXPECT_EQ(place.height, 480 * scale);
+    EXPECT_EQ(place.x, (display.width - place.width) / 2);
+    EXPECT_EQ(place.y, (display.height - place.height) / 2);
+    firstFrame();
+    // The display's last pixel, which none of the window's places below covers.
+    commandOutput("xdotool mousemove " + std::to_string(display.width - 1) + " " +
+                  std::to_string(display.height - 1));
+    const Screen first = stillFrameAtWholeMultiple();
+
+    placeWindow(0, 0, 640, 480);
+    expectShownSoon(first);
+    // 933 x 700 of frame between bars of 33 and 34 pixels: 1.46 times.
+    placeWindow(0, 0, 1000, 700);
+    expectShownSoon(first);
+    placeWindow(place.x, place.y, place.width, place.height);
+    expectShownSoon(first);
+
+    playThrowAndQuit();
 }
 
 struct PagePress {
