@@ -50,8 +50,12 @@ bool gOverflowed = false;
 bool gPartial = true;
 bool gOpen = false;
 sOffscreen gFrame;
-// The frame scaled up by a whole factor, on its way to a size between two factors.
+// The frame scaled up by a whole factor, on its way to a size between two factors. It persists too, so
+// that only what changed since it was last made is scaled up again.
 sOffscreen gEnlarged;
+bool gEnlargedCurrent = false;
+// What the composes since the last present redrew.
+sFrameRect gUnpresented = {0, 0, 0, 0};
 int32_t gRedrawnPixels = 0;
 
 bool listed(const char* extensions, const char* name) {
@@ -147,6 +151,7 @@ void redraw(const sFrameList& list, const sFrameRect* rects, int count) {
             if (list.bounds[i].overlaps(rect)) drawRecord(list.records[i]);
         }
         gRedrawnPixels += rect.area();
+        gUnpresented = gUnpresented.unitedWith(rect);
     }
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
@@ -179,6 +184,7 @@ void KFrameComposer::close() {
     gCalls.bind(GL_FRAMEBUFFER, 0);
     release(gEnlarged);
     release(gFrame);
+    gEnlargedCurrent = false;
     gOpen = false;
 }
 
@@ -214,6 +220,7 @@ bool KFrameComposer::compose(bool endFrame) {
     if (gOverflowed) {
         gPreviousValid = false;
         gRedrawnPixels = wholeFrame().area();
+        gUnpresented = wholeFrame();
         if (endFrame) startNextList();
         return true;
     }
@@ -261,10 +268,16 @@ void KFrameComposer::present(int drawableWidth, int drawableHeight) {
         area.width % w == 0 && area.height % h == 0 && area.width / w == area.height / h;
     const bool between = !wholeMultiple && area.width > w;
     const int factor = area.width / w + 1;
-    if (between && gEnlarged.width != w * factor && !make(gEnlarged, w * factor, h * factor)) {
-        gCalls.bind(GL_FRAMEBUFFER, gFrame.framebuffer);
-        return;
+    if (between && gEnlarged.width != w * factor) {
+        gEnlargedCurrent = false;
+        if (!make(gEnlarged, w * factor, h * factor)) {
+            gCalls.bind(GL_FRAMEBUFFER, gFrame.framebuffer);
+            return;
+        }
     }
+    const sFrameRect changed = gEnlargedCurrent ? gUnpresented : wholeFrame();
+    gUnpresented = sFrameRect{0, 0, 0, 0};
+    gEnlargedCurrent = between;
     gCalls.bind(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -278,7 +291,11 @@ void KFrameComposer::present(int drawableWidth, int drawableHeight) {
         // Between two multiples: crisp to the next one up, then smoothly down, so that every frame pixel
         // keeps its edges and no row or column is doubled.
         gCalls.bind(GL_DRAW_FRAMEBUFFER, gEnlarged.framebuffer);
-        gCalls.blit(0, 0, w, h, 0, 0, gEnlarged.width, gEnlarged.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!changed.empty()) {
+            gCalls.blit(changed.left, changed.bottom, changed.right, changed.top, changed.left * factor,
+                        changed.bottom * factor, changed.right * factor, changed.top * factor,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         gCalls.bind(GL_READ_FRAMEBUFFER, gEnlarged.framebuffer);
         gCalls.bind(GL_DRAW_FRAMEBUFFER, 0);
         gCalls.blit(0, 0, gEnlarged.width, gEnlarged.height, left, bottom, left + area.width,
