@@ -315,6 +315,67 @@ TEST(DataResources, IconAndDialogPictureDecode) {
     EXPECT_EQ(platform::findResource(nullptr).size, 0u);
 }
 
+// The desktop's icons: one drawing at every size of the icon theme, square, with a transparent ground.
+const int desktopIconSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+std::string themeIcon(int size) {
+    const std::string side = std::to_string(size);
+    return VUMO_ICONS_DIR "/" + side + "x" + side + "/apps/vumo.png";
+}
+
+// How many pixels differ by more than `tolerance` in their opacity or in a colour weighted by it.
+int pixelsApart(const SDL_Surface* a, const SDL_Surface* b, int tolerance) {
+    int apart = 0;
+    for (int y = 0; y < a->h; ++y) {
+        for (int x = 0; x < a->w; ++x) {
+            const uint8_t* p = static_cast<const uint8_t*>(a->pixels) + y * a->pitch + x * 4;
+            const uint8_t* q = static_cast<const uint8_t*>(b->pixels) + y * b->pitch + x * 4;
+            int difference = std::abs(p[3] - q[3]);
+            for (int c = 0; c < 3; ++c)
+                difference = std::max(difference, std::abs(p[c] * p[3] - q[c] * q[3]) / 255);
+            apart += difference > tolerance;
+        }
+    }
+    return apart;
+}
+
+TEST(DataIcons, EverySizeIsTheIconOnATransparentGround) {
+    for (int size : desktopIconSizes) {
+        SCOPED_TRACE(size);
+        const Surface icon = loadRgba(themeIcon(size));
+        ASSERT_TRUE(icon) << IMG_GetError();
+        EXPECT_EQ(icon->w, size);
+        EXPECT_EQ(icon->h, size);
+        EXPECT_EQ(alphaAt(icon.get(), 0, 0), 0);
+        EXPECT_EQ(alphaAt(icon.get(), size - 1, 0), 0);
+        EXPECT_EQ(alphaAt(icon.get(), size / 2, size / 2), 255);
+    }
+    const platform::Resource window = platform::findResource("WIB_ICON");
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(window.bytes), window.size) ==
+                readFile(themeIcon(64)))
+        << "the window's icon is the desktop's";
+}
+
+// Rendered as a desktop renders it (librsvg), the scalable icon is the same picture as the fixed sizes.
+TEST(DataIcons, TheScalableIconDrawsLikeTheFixedSizes) {
+    const std::string svg = readFile(VUMO_ICONS_DIR "/scalable/apps/vumo.svg");
+    EXPECT_EQ(svg.find("<image"), std::string::npos) << "vectors only, no embedded picture";
+    TempDir dir;
+    for (int size : {16, 64, 512}) {
+        SCOPED_TRACE(size);
+        const std::string side = std::to_string(size), rendered = dir.file(side + ".png");
+        ASSERT_EQ(std::system(("rsvg-convert -w " + side + " -h " + side + " -o '" + rendered +
+                               "' '" VUMO_ICONS_DIR "/scalable/apps/vumo.svg'")
+                                  .c_str()),
+                  0);
+        const Surface fromSvg = loadRgba(rendered), fixed = loadRgba(themeIcon(size));
+        ASSERT_TRUE(fromSvg && fixed);
+        ASSERT_EQ(fromSvg->w, size);
+        // Two renderers round an anti-aliased edge each its own way, a few pixels in a thousand.
+        EXPECT_LE(pixelsApart(fromSvg.get(), fixed.get(), 16), size * size / 1000);
+    }
+}
+
 TEST(DataTool, AFreshRunWritesTheSameBytes) {
     TempDir fresh;
     const std::string tool = VUMO_MAKE_DATA,
@@ -322,6 +383,7 @@ TEST(DataTool, AFreshRunWritesTheSameBytes) {
     ASSERT_EQ(std::system(("'" + tool + "' files '" + fresh.path() + "'" + fonts).c_str()), 0);
     ASSERT_EQ(std::system(("'" + tool + "' resources '" + fresh.file("resources.cpp") + "'" + fonts).c_str()),
               0);
+    ASSERT_EQ(std::system(("'" + tool + "' icons '" + fresh.file("icons") + "'" + fonts).c_str()), 0);
     std::vector<std::string> files = {"data/sprites.tga", "data/fond.tga",         "data/mouse.tga",
                                       "data/page1.jpg",   "data/audio/willbe.ogg", "help/help.html",
                                       "url.ini"};
@@ -333,6 +395,13 @@ TEST(DataTool, AFreshRunWritesTheSameBytes) {
         EXPECT_TRUE(built == fresh.read(file));
     }
     EXPECT_TRUE(readFile(root + "/generated/resources.cpp") == fresh.read("resources.cpp"));
+    for (int size : desktopIconSizes) {
+        const std::string side = std::to_string(size);
+        EXPECT_TRUE(readFile(themeIcon(size)) == fresh.read("icons/" + side + "x" + side + "/apps/vumo.png"))
+            << size;
+    }
+    EXPECT_TRUE(readFile(VUMO_ICONS_DIR "/scalable/apps/vumo.svg") ==
+                fresh.read("icons/scalable/apps/vumo.svg"));
 }
 
 } // namespace

@@ -20,12 +20,6 @@ void put32(Bytes& out, unsigned long value) {
     put16(out, (value >> 16) & 0xFFFF);
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    Bytes* out = static_cast<Bytes*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 // Gives fully transparent pixels next to a picture the colour of their visible neighbours, a few pixels
 // deep. A filtered, zoomed blit blends edge texels with their neighbours; with black there, every
 // scaled picture would get a dark fringe.
@@ -71,6 +65,12 @@ void putRowsBottomUp(Bytes& out, const Bytes& rgba, int width, int height, bool 
 }
 
 } // namespace
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    Bytes* out = static_cast<Bytes*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
 
 bool writeFile(const std::string& path, const Bytes& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

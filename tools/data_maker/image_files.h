@@ -11,6 +11,9 @@ namespace data {
 
 using Bytes = std::vector<unsigned char>;
 
+// A Cairo write function that appends what it is given to the Bytes its closure points to.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length);
+
 bool writeFile(const std::string& path, const Bytes& bytes);
 bool writeText(const std::string& path, const std::string& text);
 

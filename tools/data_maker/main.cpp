@@ -5,10 +5,14 @@
 //       pictures under review/
 //   vumo_make_data resources <source file> <regular font> <bold font>
 //       the C++ source of the resources compiled into the program
+//   vumo_make_data icons <directory> <regular font> <bold font>
+//       the desktop's icons in the icon theme's layout: <size>x<size>/apps/vumo.png at each size and
+//       scalable/apps/vumo.svg
 //
 // The output depends only on this program and the two fonts: every run writes the same bytes.
 #include "background.h"
 #include "help_page.h"
+#include "icon.h"
 #include "image_files.h"
 #include "page.h"
 #include "paint.h"
@@ -21,9 +25,11 @@
 #include "tune.h"
 #include "vorbis_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 
@@ -78,7 +84,7 @@ bool writePictures(const std::string& root) {
         ok = ok && writePicture(review + scene.file, composed, pngImage);
     }
     return ok && writePicture(review + "dialog_picture.png", Picture(paintDialogPicture()), pngImage) &&
-           writePicture(review + "icon.png", Picture(paintIcon()), pngImage);
+           writePicture(review + "icon.png", Picture(paintIcon(windowIconSize)), pngImage);
 }
 
 bool writeSounds(const std::string& root) {
@@ -108,11 +114,42 @@ bool writeResources(const std::string& path) {
     return report(!source.empty() && writeText(path, source), path);
 }
 
+bool makeDirectories(const std::string& root, const std::string& below) {
+    for (std::size_t slash = 0; slash != std::string::npos;) {
+        slash = below.find('/', slash + 1);
+        const std::string path = root + "/" + below.substr(0, slash);
+        if (!report(makeDirectory(path), path)) return false;
+    }
+    return true;
+}
+
+// The scalable icon comes last: the build takes it for the mark that every size is made.
+bool writeIcons(const std::string& root) {
+    if (!report(makeDirectory(root), root)) return false;
+    for (int size : desktopIconSizes) {
+        const std::string theme = std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        if (!makeDirectories(root, theme) ||
+            !writePicture(root + "/" + theme + "/vumo.png", Picture(paintIcon(size)), pngImage))
+            return false;
+    }
+    Bytes svg;
+    const std::string path = root + "/scalable/apps/vumo.svg";
+    return makeDirectories(root, "scalable/apps") && report(svgIcon(svg) && writeFile(path, svg), path);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 || (std::strcmp(argv[1], "files") != 0 && std::strcmp(argv[1], "resources") != 0)) {
-        std::fprintf(stderr, "usage: vumo_make_data files|resources <output> <regular font> <bold font>\n");
+    const struct {
+        const char* name;
+        bool (*write)(const std::string& output);
+    } modes[] = {{"files", writeFiles}, {"resources", writeResources}, {"icons", writeIcons}};
+    const auto* mode = std::find_if(std::begin(modes), std::end(modes), [&](const auto& m) {
+        return argc == 5 && std::strcmp(argv[1], m.name) == 0;
+    });
+    if (mode == std::end(modes)) {
+        std::fprintf(stderr,
+                     "usage: vumo_make_data files|resources|icons <output> <regular font> <bold font>\n");
         return 2;
     }
     if (!Fonts::load(argv[3], argv[4])) {
@@ -120,7 +157,7 @@ int main(int argc, char** argv) {
         Fonts::release();
         return 1;
     }
-    const bool ok = std::strcmp(argv[1], "files") == 0 ? writeFiles(argv[2]) : writeResources(argv[2]);
+    const bool ok = mode->write(argv[2]);
     Fonts::release();
     return ok ? 0 : 1;
 }

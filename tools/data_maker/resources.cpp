@@ -1,6 +1,7 @@
 #include "resources.h"
 
 #include "game_pieces.h"
+#include "icon.h"
 #include "image_files.h"
 #include "paint.h"
 
@@ -11,7 +12,6 @@ namespace data {
 namespace {
 
 constexpr int dialogWidth = 160, dialogHeight = 120;
-constexpr int iconSize = 64;
 
 std::string byteArray(const char* name, const Bytes& bytes) {
     std::string out = std::string("const unsigned char ") + name + "[] = {";
@@ -51,22 +51,10 @@ cairo_surface_t* paintDialogPicture() {
     return surface;
 }
 
-cairo_surface_t* paintIcon() {
-    cairo_surface_t* surface = newSurface(iconSize, iconSize);
-    cairo_t* cr = cairo_create(surface);
-    softShadow(
-        cr, iconSize, iconSize, [](cairo_t* c) { roundedRect(c, 6, 18, 40, 40, 8); }, 3, 3, 3, 0.5);
-    paintCube(cr, 3, 4, 16, 44);
-    paintCube(cr, 0, 30, 30, 30);
-    paintBall(cr, 44, 17, 13);
-    cairo_destroy(cr);
-    return surface;
-}
-
 std::string resourcesSource() {
     const Bytes bitmap = bmpImage(Picture(paintDialogPicture()).get());
     Bytes png;
-    if (!pngImage(Picture(paintIcon()).get(), png)) return {};
+    if (!pngImage(Picture(paintIcon(windowIconSize)).get(), png)) return {};
 
     return "// Resources compiled into the program, made by tools/data_maker at build time: the start-up\n"
            "// dialog's title picture and the window icon. Depends on: nothing. Limits: fixed at build "

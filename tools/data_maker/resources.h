@@ -8,9 +8,8 @@
 
 namespace data {
 
-// The pictures themselves; the caller destroys them.
+// The dialog's picture itself; the caller destroys it.
 cairo_surface_t* paintDialogPicture();
-cairo_surface_t* paintIcon();
 
 // The whole source file, or an empty string when a picture could not be made.
 std::string resourcesSource();
