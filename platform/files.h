@@ -13,6 +13,9 @@ namespace platform {
 // device, a directory or a missing file gives nullptr; nothing is ever opened that could block a read.
 std::FILE* openRegularFile(const char* path);
 
+// Whether `path` names a directory (links followed).
+bool isDirectory(const char* path);
+
 // A regular file held for replacing under an exclusive advisory lock, from lock() until replace()
 // or the object's end. Links are followed: the file replaced is the one a link leads to, and the link
 // stays. The replacement is a new file beside the old one, renamed over it once it is whole on disk,

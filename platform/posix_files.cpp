@@ -1,4 +1,4 @@
-// Regular files on POSIX. Depends on: open, fstat, fcntl. Limits: a file replaced between the check
+// Regular files and directories on POSIX. Depends on: open, stat, fstat, fcntl. Limits: a file replaced between the check
 // and the read is read as it is then; the check is on the descriptor itself, so it cannot be a FIFO.
 #include "platform/files.h"
 
@@ -24,6 +24,11 @@ std::FILE* openRegularFile(const char* path) {
     std::FILE* file = fdopen(fd, "rb");
     if (!file) close(fd);
     return file;
+}
+
+bool isDirectory(const char* path) {
+    struct stat named {};
+    return stat(path, &named) == 0 && S_ISDIR(named.st_mode);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "srcs/KMiscTools.h"
 
+#include "platform/files.h"
 #include "platform/system.h"
 
 #include <cstdio>
@@ -20,6 +21,26 @@ void openWithDesktop(const char* addressOrPath, bool maximised) {
     (void)maximised;
     platform::openWithDesktop(addressOrPath);
 }
+
+// An installed program lies in <prefix>/games and its data in <prefix>/share/games/vumo; a program in a
+// folder of its own (the build tree, a copy) has its data beside it, and that is looked for first. The
+// directory is the executable's real path, links resolved, so its parent is the one named in it.
+void findInstalledDataWhenNoneBeside(char (&directory)[260]) {
+    char path[260];
+    // A path that does not fit is not looked at: cut short, it would name another one.
+    const auto fits = [&](int length) {
+        return length >= 0 && static_cast<std::size_t>(length) < sizeof path;
+    };
+    if (directory[0] == '\0') return;
+    if (!fits(std::snprintf(path, sizeof path, "%s/data", directory)) || platform::isDirectory(path)) return;
+    const char* parent = std::strrchr(directory, '/');
+    if (!parent) return;
+    const int parentLength = static_cast<int>(parent - directory);
+    if (!fits(std::snprintf(path, sizeof path, "%.*s/share/games/vumo", parentLength, directory)) ||
+        !platform::isDirectory(path))
+        return;
+    std::memcpy(directory, path, sizeof path);
+}
 } // namespace
 
 void KMiscTools::initMiscTools() {
@@ -37,6 +58,7 @@ void KMiscTools::initMiscTools() {
         // A directory that does not fit stays unknown rather than cut, which would name another one.
         if (std::strlen(executable) < sizeof currentFilePath) std::strcpy(currentFilePath, executable);
     }
+    findInstalledDataWhenNoneBeside(currentFilePath);
     initMillisecond();
 }
 

@@ -1,4 +1,4 @@
-// Class-level services every part of the engine leans on: data paths beside the executable, the
+// Class-level services every part of the engine leans on: paths of the game's data files, the
 // millisecond clock, message boxes and handing addresses or documents to the desktop.
 #pragma once
 
@@ -9,7 +9,7 @@
 class KMiscTools {
 public:
     static void initMiscTools();
-    // Full path of a data file beside the executable, in one buffer shared by every caller: the next
+    // Full path of a data file in the game's directory, in one buffer shared by every caller: the next
     // call overwrites it. Empty when the executable's directory is unknown or the path does not fit.
     static char* makeFilePath(const char* filename);
     static void messageBox(const char* title, const char* text);
@@ -25,7 +25,8 @@ public:
     // Low 32 bits of a counter reading in milliseconds.
     static uint32_t countToMilliseconds(int64_t count, int64_t unitsPerSecond);
 
-    // The executable's directory; empty when it cannot be had or does not fit.
+    // The game's directory: the executable's, or an installed game's data directory when the
+    // executable has no data beside it; empty when it cannot be had or does not fit.
     static char currentFilePath[260];
     static KLog _kLog;
 

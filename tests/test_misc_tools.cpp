@@ -1,8 +1,11 @@
 #include "srcs/KMiscTools.h"
 
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -66,6 +69,56 @@ TEST_F(MakeFilePath, SharesOneBufferOverwrittenByTheNextCall) {
     const char* second = KMiscTools::makeFilePath("second");
     EXPECT_EQ(first, second);
     EXPECT_EQ(std::string(first), executableDirectory() + "/second");
+}
+
+// What a program prints on its standard output.
+std::string printedBy(const std::string& program) {
+    std::string out;
+    FILE* pipe = popen(("'" + program + "'").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+// The data directory of a program laid out as it is installed or copied: beside it first, else the
+// installed game's <prefix>/share/games/vumo, from the program's real place.
+TEST(DataDirectory, BesideTheProgramElseInstalledUnderItsPrefix) {
+    struct Case {
+        const char* name;
+        std::string prefix;     // below the case's directory; the program is in <prefix>/games
+        bool dataBeside;        // <prefix>/games/data
+        bool installedData;     // <prefix>/share/games/vumo/data
+        const char* linkedFrom; // run through a link in the case's directory, or straight
+        const char* expected;   // the directory of url.ini, below <prefix>
+    };
+    // With the case's directory under /tmp/vumo-test-XXXXXX, "/games" at 250 characters: the
+    // installed directory would pass 259, while url.ini beside the program still fits.
+    const std::string longPrefix = "/" + std::string(250 - 21 - 7, 'p');
+    const Case cases[] = {
+        {"installed", "/usr", false, true, nullptr, "/share/games/vumo"},
+        {"data beside wins", "/usr", true, true, nullptr, "/games"},
+        {"no data anywhere: beside", "/usr", false, false, nullptr, "/games"},
+        {"installed, run through a link", "/opt", false, true, "/vumo", "/share/games/vumo"},
+        {"installed directory too long to name", longPrefix, false, true, nullptr, "/games"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string prefix = dir.path() + c.prefix;
+        std::string layout =
+            "mkdir -p '" + prefix + "/games' && cp '" PRINT_DATA_PATH "' '" + prefix + "/games/vumo'";
+        if (c.dataBeside) layout += " && mkdir '" + prefix + "/games/data'";
+        if (c.installedData) layout += " && mkdir -p '" + prefix + "/share/games/vumo/data'";
+        ASSERT_EQ(std::system(layout.c_str()), 0);
+        std::string program = prefix + "/games/vumo";
+        if (c.linkedFrom) {
+            ASSERT_EQ(symlink(program.c_str(), dir.file(c.linkedFrom + 1).c_str()), 0);
+            program = dir.path() + c.linkedFrom;
+        }
+        EXPECT_EQ(printedBy(program), prefix + c.expected + "/url.ini\n");
+    }
 }
 
 TEST(Clock, DifferencesSurviveTheWrapAt32Bits) {
