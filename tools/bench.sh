@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 soak=${VUMO_BENCH_SOAK_SECONDS:-60}
-"$root/tools/setup.sh"
+"$root/tools/setup.sh" --test
 
 build=${VUMO_BUILD_DIR:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift $(($# > 0 ? 1 : 0))
-"$root/tools/setup.sh"
+"$root/tools/setup.sh" --test
 
 build=${VUMO_FUZZ_BUILD_DIR:-$root/build-fuzz}
 options=()

@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running, making the data and testing Vumo! need.
-# Only what is missing is installed; the package index is refreshed once, and only when needed.
+# Installs the Debian packages Vumo! needs, only those missing; the package index is refreshed once,
+# and only when needed.
+#   tools/setup.sh             what building and playing the game need (tools/play.sh)
+#   tools/setup.sh --package   that, and what making its Debian package needs (tools/package.sh)
+#   tools/setup.sh --test      all of that, and the test, fuzz and benchmark toolchain (tools/test.sh, CI)
 set -euo pipefail
 
-packages=(
+play=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev
   libvorbis-dev libogg-dev libdumb1-dev
   libgtk-3-dev libcairo2-dev libfreetype-dev libjpeg-dev fonts-dejavu-core
   libgl-dev libgl1-mesa-dri
+)
+package=(dpkg-dev file)
+test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   clang clang-format libclang-rt-dev
   at-spi2-core python3 python3-pyatspi dbus dbus-x11
+  desktop-file-utils appstream lintian man-db librsvg2-bin
 )
+
+case "${1:-}" in
+  "") packages=("${play[@]}") ;;
+  --package) packages=("${play[@]}" "${package[@]}") ;;
+  --test) packages=("${play[@]}" "${package[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: tools/setup.sh [--package | --test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

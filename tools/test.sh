@@ -4,10 +4,10 @@
 # sanitizer builds). With CI=true warnings are errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/setup.sh"
+"$root/tools/setup.sh" --test
 
 build=${VUMO_BUILD_DIR:-$root/build}
-options=(-G Ninja)
+options=(-G Ninja -DBUILD_TESTING=ON)
 if [ "${CI:-}" = true ]; then options+=(-DVUMO_WERROR=ON); fi
 read -r -a extra <<<"${VUMO_CMAKE_OPTIONS:-}"
 read -r -a ctest_extra <<<"${VUMO_CTEST_OPTIONS:-}"
