@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # One scripted game of the real program on the current display: answers the start-up dialog with Ok,
 # presses Play, throws the ball once, lets the game run, presses Quit and waits for the program to
-# end. The program runs in DIRECTORY (a copy of the build's runtime directory), its standard error in
-# DIRECTORY/stderr. Exits with the program's status; 124 when it did not end in time, 125 when no game
-# window appeared. With PLAY_ONCE_DURING set, that command runs in the middle of the game with
-# VUMO_PID in its environment.
-#   tests/play_once.sh DIRECTORY [seconds of play, default 7: some 500 frames]
+# end. The program is DIRECTORY/vumo (a copy of the build's runtime directory), or PROGRAM (an installed
+# one); it runs in DIRECTORY, its standard error in DIRECTORY/stderr. Exits with the program's status;
+# 124 when it did not end in time, 125 when no game window appeared. With PLAY_ONCE_DURING set, that
+# command runs in the middle of the game with VUMO_PID in its environment.
+#   tests/play_once.sh DIRECTORY [seconds of play, default 7: some 500 frames] [PROGRAM]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$1
 seconds=${2:-7}
+executable=${3:-./vumo}
 export CANCEL_LABEL=Quit
 
-(cd "$dir" && exec ./vumo 2>"$dir/stderr") &
+(cd "$dir" && exec "$executable" 2>"$dir/stderr") &
 program=$!
 "$here/dialog_driver.py" "Welcome to Vumo!" press:Ok >/dev/null 2>&1
 

@@ -6,6 +6,7 @@
 // build's runtime directory on a display of its own, several cases at once, and must end with status
 // 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score.
 #include "child_process.h"
+#include "player.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -197,25 +198,16 @@ std::string tail(const std::string& text) {
     return text.substr(text.size() - std::min<std::size_t>(text.size(), 1500));
 }
 
-// The run as someone who may read the game directory but not write to it: only the files for its
-// standard error and its harness's log are made for it beforehand. Root writes anywhere, so root's
-// run goes as "nobody", with a home of its own.
+// The run as a player who may read the game directory but not write to it: only the files for its
+// standard error and its harness's log are made for it beforehand.
 std::vector<std::string> withoutWriteAccess(const TempDir& dir, const TempDir& home,
-                                            std::vector<std::string> command) {
+                                            const std::vector<std::string>& command) {
     dir.write("stderr", "");
     dir.write("log", "");
-    if (geteuid() != 0) {
-        chmod(dir.path().c_str(), 0555);
-        return command;
-    }
-    const uid_t nobody = 65534;
-    const bool handedOver = chown(dir.file("stderr").c_str(), nobody, nobody) == 0 &&
-                            chown(home.path().c_str(), nobody, nobody) == 0 &&
-                            chmod(dir.path().c_str(), 0755) == 0;
+    const bool handedOver = handOverToPlayer({dir.file("stderr"), home.path()}) &&
+                            chmod(dir.path().c_str(), playsAsNobody() ? 0755 : 0555) == 0;
     EXPECT_TRUE(handedOver);
-    command.insert(command.begin() + 1, "HOME=" + home.path());
-    command.insert(command.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    return command;
+    return asPlayer(home.path(), command);
 }
 
 // Plays the case in a fresh copy of the runtime directory and notes how it ended.
