@@ -15,6 +15,15 @@ std::FILE* openRegularFile(const char* path);
 
 // Whether `path` names a directory (links followed).
 bool isDirectory(const char* path);
+// Whether anything at all is named `path`: a file of any kind, or a link even to nothing.
+bool exists(const char* path);
+// Makes the directory `path` and every missing one above it, each new one the user's alone (0700).
+// True when `path` is a directory at the end.
+bool makeDirectories(const char* path);
+
+// The directory the desktop keeps the user's data in: $XDG_DATA_HOME when it is an absolute path,
+// else $HOME/.local/share. False, leaving `out` empty, when neither is known or the path does not fit.
+bool userDataDirectory(char* out, std::size_t size);
 
 // A regular file held for replacing under an exclusive advisory lock, from lock() until replace()
 // or the object's end. Links are followed: the file replaced is the one a link leads to, and the link

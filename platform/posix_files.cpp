@@ -1,7 +1,12 @@
-// Regular files and directories on POSIX. Depends on: open, stat, fstat, fcntl. Limits: a file replaced between the check
-// and the read is read as it is then; the check is on the descriptor itself, so it cannot be a FIFO.
+// Regular files, directories and the user's data directory on POSIX. Depends on: open, stat, fstat,
+// fcntl, mkdir, the environment. Limits: a file replaced between the check and the read is read as it
+// is then; the check is on the descriptor itself, so it cannot be a FIFO.
 #include "platform/files.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +34,45 @@ std::FILE* openRegularFile(const char* path) {
 bool isDirectory(const char* path) {
     struct stat named {};
     return stat(path, &named) == 0 && S_ISDIR(named.st_mode);
+}
+
+bool exists(const char* path) {
+    struct stat named {};
+    return lstat(path, &named) == 0;
+}
+
+bool makeDirectories(const char* path) {
+    char partial[PATH_MAX];
+    const std::size_t length = std::strlen(path);
+    if (length == 0 || length >= sizeof partial) return false;
+    std::memcpy(partial, path, length + 1);
+    // Each directory from the top down; one already there, or made meanwhile by another copy, is fine.
+    for (char* slash = std::strchr(partial + 1, '/'); slash; slash = std::strchr(slash + 1, '/')) {
+        *slash = '\0';
+        if (mkdir(partial, 0700) != 0 && errno != EEXIST) return false;
+        *slash = '/';
+    }
+    if (mkdir(partial, 0700) != 0 && errno != EEXIST) return false;
+    return isDirectory(path);
+}
+
+bool userDataDirectory(char* out, std::size_t size) {
+    if (size == 0) return false;
+    out[0] = '\0';
+    // A relative XDG_DATA_HOME is to be ignored, as the desktop's own programs do.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    int length = -1;
+    if (data && data[0] == '/') {
+        length = std::snprintf(out, size, "%s", data);
+    } else if (home && home[0] == '/') {
+        length = std::snprintf(out, size, "%s/.local/share", home);
+    }
+    if (length < 0 || static_cast<std::size_t>(length) >= size) {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform

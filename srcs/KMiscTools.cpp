@@ -15,6 +15,7 @@ int KMiscTools::_HighFreq = 0;
 
 namespace {
 char builtPath[260];
+bool installed = false;
 
 void openWithDesktop(const char* addressOrPath, bool maximised) {
     // The desktop decides how to show what it opens; a failure to open is silent.
@@ -24,22 +25,25 @@ void openWithDesktop(const char* addressOrPath, bool maximised) {
 
 // An installed program lies in <prefix>/games and its data in <prefix>/share/games/vumo; a program in a
 // folder of its own (the build tree, a copy) has its data beside it, and that is looked for first. The
-// directory is the executable's real path, links resolved, so its parent is the one named in it.
-void findInstalledDataWhenNoneBeside(char (&directory)[260]) {
+// directory is the executable's real path, links resolved, so its parent is the one named in it. True
+// when the installed directory is taken.
+bool findInstalledDataWhenNoneBeside(char (&directory)[260]) {
     char path[260];
     // A path that does not fit is not looked at: cut short, it would name another one.
     const auto fits = [&](int length) {
         return length >= 0 && static_cast<std::size_t>(length) < sizeof path;
     };
-    if (directory[0] == '\0') return;
-    if (!fits(std::snprintf(path, sizeof path, "%s/data", directory)) || platform::isDirectory(path)) return;
+    if (directory[0] == '\0') return false;
+    if (!fits(std::snprintf(path, sizeof path, "%s/data", directory)) || platform::isDirectory(path))
+        return false;
     const char* parent = std::strrchr(directory, '/');
-    if (!parent) return;
+    if (!parent) return false;
     const int parentLength = static_cast<int>(parent - directory);
     if (!fits(std::snprintf(path, sizeof path, "%.*s/share/games/vumo", parentLength, directory)) ||
         !platform::isDirectory(path))
-        return;
+        return false;
     std::memcpy(directory, path, sizeof path);
+    return true;
 }
 } // namespace
 
@@ -58,8 +62,12 @@ void KMiscTools::initMiscTools() {
         // A directory that does not fit stays unknown rather than cut, which would name another one.
         if (std::strlen(executable) < sizeof currentFilePath) std::strcpy(currentFilePath, executable);
     }
-    findInstalledDataWhenNoneBeside(currentFilePath);
+    installed = findInstalledDataWhenNoneBeside(currentFilePath);
     initMillisecond();
+}
+
+bool KMiscTools::isInstalled() {
+    return installed;
 }
 
 char* KMiscTools::makeFilePath(const char* filename) {

@@ -12,6 +12,8 @@ public:
     // Full path of a data file in the game's directory, in one buffer shared by every caller: the next
     // call overwrites it. Empty when the executable's directory is unknown or the path does not fit.
     static char* makeFilePath(const char* filename);
+    // True when the game's directory is an installed game's data directory, not the program's own.
+    static bool isInstalled();
     static void messageBox(const char* title, const char* text);
     static void initMillisecond();
     // Compare readings only by unsigned subtraction: the value wraps at 2^32.

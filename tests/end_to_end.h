@@ -123,11 +123,14 @@ protected:
         chmod(dir.file("bin/xdg-open").c_str(), 0755);
         savedPath = getenv("PATH");
         setenv("PATH", (dir.file("bin") + ":" + savedPath).c_str(), 1);
+        // A file in the player's data directory would win over the one beside the program.
+        setenv("XDG_DATA_HOME", dir.file("data-home").c_str(), 1);
         setenv("CANCEL_LABEL", "Quit", 1);
     }
     void TearDown() override {
         if (program > 0) waitForExit(program, 1);
         setenv("PATH", savedPath.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
         alarm(0);
     }
 

@@ -1,7 +1,8 @@
 // The real program under faults: each data file missing, empty, cut to half or replaced by random
 // bytes of the same size; a data file of each kind that is a FIFO or a directory; the game in a folder
 // whose path is too long for its buffers; "prefs.raw" of every length 0 to 40 with random contents; no
-// sound device; a game directory the player cannot write to.
+// sound device; a game directory the player cannot write to, whose record goes to the player's data
+// directory.
 // Each case plays one scripted game (tests/play_once.sh: dialog, Play, a throw, Quit) in a copy of the
 // build's runtime directory on a display of its own, several cases at once, and must end with status
 // 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score.
@@ -93,16 +94,19 @@ struct Case {
     std::function<void(TempDir&)> fault;
     int seconds;
     const char* audio;
-    bool readOnly = false; // the run may read the game directory but not write to it
+    bool readOnly = false;     // the run may read the game directory but not write to it
+    bool homeReadOnly = false; // nor its home, where the player's data directory would be
 };
 
 struct Outcome {
     int status = -1;
     std::string prefs;
-    time_t prefsTime = 0; // when "prefs.raw" was last written
-    std::string names;    // what the copy holds at its top, one name a line, sorted
-    std::string output;   // what the program printed
-    std::string printed;  // the last of what the program and its harness printed, kept when it failed
+    time_t prefsTime = 0;     // when "prefs.raw" was last written
+    std::string names;        // what the copy holds at its top, one name a line, sorted
+    std::string output;       // what the program printed
+    std::string printed;      // the last of what the program and its harness printed, kept when it failed
+    std::string playersPrefs; // what the player's data directory holds after the run
+    std::string directory, home;
 };
 
 std::vector<Case> dataFileCases() {
@@ -198,14 +202,17 @@ std::string tail(const std::string& text) {
     return text.substr(text.size() - std::min<std::size_t>(text.size(), 1500));
 }
 
-// The run as a player who may read the game directory but not write to it: only the files for its
-// standard error and its harness's log are made for it beforehand.
-std::vector<std::string> withoutWriteAccess(const TempDir& dir, const TempDir& home,
+// The run as a player who may read the game directory but not write to it, and with `homeReadOnly`
+// not its home either: only the files for its standard error and its harness's log are made for it
+// beforehand.
+std::vector<std::string> withoutWriteAccess(const TempDir& dir, const TempDir& home, bool homeReadOnly,
                                             const std::vector<std::string>& command) {
     dir.write("stderr", "");
     dir.write("log", "");
-    const bool handedOver = handOverToPlayer({dir.file("stderr"), home.path()}) &&
-                            chmod(dir.path().c_str(), playsAsNobody() ? 0755 : 0555) == 0;
+    const bool handedOver =
+        handOverToPlayer({dir.file("stderr")}) &&
+        (homeReadOnly ? chmod(home.path().c_str(), 0555) == 0 : handOverToPlayer({home.path()})) &&
+        chmod(dir.path().c_str(), playsAsNobody() ? 0755 : 0555) == 0;
     EXPECT_TRUE(handedOver);
     return asPlayer(home.path(), command);
 }
@@ -221,15 +228,16 @@ Outcome playOnce(const Case& c) {
     if (c.fault) c.fault(dir);
     // The rasteriser draws on the game's own thread: a dozen games at once would otherwise start one
     // rasteriser thread per core each, hundreds in all, which a machine's process limit may refuse.
-    std::vector<std::string> command = {"env",
-                                        std::string("SDL_AUDIODRIVER=") + c.audio,
-                                        "LP_NUM_THREADS=0",
-                                        RUN_WITH_ACCESSIBILITY,
-                                        PLAY_ONCE,
-                                        dir.path(),
-                                        std::to_string(c.seconds)};
+    const std::vector<std::string> player = {"env",
+                                             std::string("SDL_AUDIODRIVER=") + c.audio,
+                                             "LP_NUM_THREADS=0",
+                                             RUN_WITH_ACCESSIBILITY,
+                                             PLAY_ONCE,
+                                             dir.path(),
+                                             std::to_string(c.seconds)};
     const TempDir home;
-    if (c.readOnly) command = withoutWriteAccess(dir, home, command);
+    const std::vector<std::string> command =
+        c.readOnly ? withoutWriteAccess(dir, home, c.homeReadOnly, player) : inHome(home.path(), player);
     const pid_t game = spawnProcess(command, dir.file("log"));
     outcome.status = waitForExit(game, 120);
     if (c.readOnly) chmod(dir.path().c_str(), 0700); // so that it can be removed
@@ -242,6 +250,9 @@ Outcome playOnce(const Case& c) {
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) outcome.names += name + "\n";
+    outcome.playersPrefs = home.read(".local/share/vumo/prefs.raw");
+    outcome.directory = dir.path();
+    outcome.home = home.path();
     if (outcome.status != 0) {
         outcome.printed = "program: " + tail(dir.read("stderr")) + "\nharness: " + tail(dir.read("log"));
     }
@@ -328,19 +339,43 @@ TEST(Faults, NotARegularFileReadsAsMissingAndATooLongPathNamesNoOtherFile) {
     EXPECT_EQ(deep.prefsTime, kPlantedTime) << "the folder above the game's";
     EXPECT_EQ(deep.names, std::string(240, 'd') + "\nlog\nprefs.raw\nstderr\nvumo\n")
         << "nothing new beside it";
+    EXPECT_EQ(deep.playersPrefs.size(), 16u) << "the record kept in the player's data directory";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
 }
 
 // The game saves at Quit, which the same run in a writable directory shows: it leaves 16 bytes of a
-// longer file. Read-only, the file stays as it was, and the program still ends well.
-TEST(Faults, AReadOnlyGameDirectoryLosesTheRunsChangesSilently) {
+// longer file, and nothing in the player's data directory. Read-only, the file stays as it was, the
+// record goes to the player's data directory, and the program still ends well. With the home read-only
+// too, nothing is kept, and the player is told so once, at quit, with both places tried: in a message
+// box, whose text goes to standard error on this display, which has no fonts for SDL's own box.
+TEST(Faults, AReadOnlyGameDirectoryKeepsItsFileAndTheRecordGoesToThePlayersDataDirectory) {
     const std::string prefs = bestScoreRecord(0) + "8 more b";
     std::vector<Case> cases = {{"read-only", prefs, nullptr, 3, "dummy"},
-                               {"writable", prefs, nullptr, 3, "dummy"}};
-    cases[0].readOnly = true;
+                               {"writable", prefs, nullptr, 3, "dummy"},
+                               {"read-only, home too", prefs, nullptr, 3, "dummy"}};
+    cases[0].readOnly = cases[2].readOnly = cases[2].homeReadOnly = true;
     const std::vector<Outcome> outcomes = playAll(cases);
-    EXPECT_EQ(outcomes[0].status, 0) << outcomes[0].printed;
     EXPECT_EQ(outcomes[0].prefs, prefs);
+    Outcome inPlayersDirectory = outcomes[0];
+    inPlayersDirectory.prefs = outcomes[0].playersPrefs;
+    expectKept(cases[0], inPlayersDirectory);
+    EXPECT_EQ(occurrences(outcomes[0].output, "could not be kept"), 0u);
     expectKept(cases[1], outcomes[1]);
+    EXPECT_EQ(outcomes[1].playersPrefs, "");
+
+    const Outcome& nowhere = outcomes[2];
+    EXPECT_EQ(nowhere.status, 0) << nowhere.printed;
+    EXPECT_EQ(nowhere.prefs, prefs);
+    EXPECT_EQ(nowhere.playersPrefs, "");
+    EXPECT_EQ(occurrences(nowhere.output, "Your best score could not be kept"), 1u) << nowhere.output;
+    EXPECT_EQ(occurrences(nowhere.output, nowhere.directory + "/prefs.raw"), 1u) << nowhere.output;
+    EXPECT_EQ(occurrences(nowhere.output, nowhere.home + "/.local/share/vumo/prefs.raw"), 1u)
+        << nowhere.output;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // Debian package, checked by lintian and unpacked into a temporary root. Each tree is read as a
 // desktop reads it (the menu entry, the AppStream file, the manual page), made root's and read-only,
 // and played end to end (tests/play_once.sh: dialog, Play, a throw, Quit) by a player who may write
-// only a home of its own.
+// only a home of its own, where the best score must be kept.
 #include "child_process.h"
 #include "player.h"
 #include "temp_dir.h"
@@ -11,8 +11,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,9 +87,20 @@ void expectADesktopCitizen(const std::string& root, const std::string& prefix) {
     EXPECT_EQ(manual.output, "");
 }
 
-// The tree made root's and read-only, then one scripted game of `program` in it by the player. The game
-// must end well.
-void expectPlayedReadOnly(const std::string& root, const std::string& program) {
+// The record a game starts from when the player has none: a best score of 0 that a throw beats, music
+// off, effects on, reserved bytes that must come back.
+std::string seedRecord() {
+    std::string record(8, '\0');
+    record += std::string{0, 1} + "SEEDED";
+    return record;
+}
+
+// The tree made root's and read-only, with a first record among the game's data, then one scripted
+// game of `program` in it by the player. The game must end well, having read that record and saved
+// it, the best score raised, in the player's data directory, made for the player.
+void expectPlayedReadOnly(const std::string& root, const std::string& dataDirectory,
+                          const std::string& program) {
+    { std::ofstream(dataDirectory + "/prefs.raw", std::ios::binary) << seedRecord(); }
     ASSERT_EQ(
         run("chmod -R a+rX,a-w '" + root + "'" + (playsAsNobody() ? " && chown -R 0:0 '" + root + "'" : ""))
             .status,
@@ -111,7 +125,8 @@ TEST(Install, IntoAPrefixForTheDesktopAndPlaysFromAReadOnlyTree) {
         run("DESTDIR='" + stage.path() + "' cmake --install '" VUMO_BUILD_DIR "' --prefix /usr");
     ASSERT_EQ(installed.status, 0) << installed.output;
     expectADesktopCitizen(stage.path(), "/usr");
-    expectPlayedReadOnly(stage.path(), stage.path() + "/usr/games/vumo");
+    expectPlayedReadOnly(stage.path(), stage.path() + "/usr/share/games/vumo",
+                         stage.path() + "/usr/games/vumo");
 }
 
 TEST(Package, HasNoLintianErrorAndPlaysUnpacked) {
@@ -129,7 +144,7 @@ TEST(Package, HasNoLintianErrorAndPlaysUnpacked) {
 
     ASSERT_EQ(run("dpkg-deb -x '" + package + "' '" + root.path() + "'").status, 0);
     expectADesktopCitizen(root.path(), "/usr");
-    expectPlayedReadOnly(root.path(), root.path() + "/usr/games/vumo");
+    expectPlayedReadOnly(root.path(), root.path() + "/usr/share/games/vumo", root.path() + "/usr/games/vumo");
 }
 
 } // namespace

@@ -83,7 +83,8 @@ std::string printedBy(const std::string& program) {
 }
 
 // The data directory of a program laid out as it is installed or copied: beside it first, else the
-// installed game's <prefix>/share/games/vumo, from the program's real place.
+// installed game's <prefix>/share/games/vumo, from the program's real place. prefs.raw is saved beside
+// a program with its data beside it, else only in the player's data directory.
 TEST(DataDirectory, BesideTheProgramElseInstalledUnderItsPrefix) {
     struct Case {
         const char* name;
@@ -93,9 +94,9 @@ TEST(DataDirectory, BesideTheProgramElseInstalledUnderItsPrefix) {
         const char* linkedFrom; // run through a link in the case's directory, or straight
         const char* expected;   // the directory of url.ini, below <prefix>
     };
-    // With the case's directory under /tmp/vumo-test-XXXXXX, "/games" at 250 characters: the
-    // installed directory would pass 259, while url.ini beside the program still fits.
-    const std::string longPrefix = "/" + std::string(250 - 21 - 7, 'p');
+    // With the case's directory under /tmp/vumo-test-XXXXXX, "/games" at 249 characters: the
+    // installed directory would pass 259, while url.ini and prefs.raw beside the program still fit.
+    const std::string longPrefix = "/" + std::string(249 - 21 - 7, 'p');
     const Case cases[] = {
         {"installed", "/usr", false, true, nullptr, "/share/games/vumo"},
         {"data beside wins", "/usr", true, true, nullptr, "/games"},
@@ -108,7 +109,7 @@ TEST(DataDirectory, BesideTheProgramElseInstalledUnderItsPrefix) {
         TempDir dir;
         const std::string prefix = dir.path() + c.prefix;
         std::string layout =
-            "mkdir -p '" + prefix + "/games' && cp '" PRINT_DATA_PATH "' '" + prefix + "/games/vumo'";
+            "mkdir -p '" + prefix + "/games' && cp '" PRINT_PATHS "' '" + prefix + "/games/vumo'";
         if (c.dataBeside) layout += " && mkdir '" + prefix + "/games/data'";
         if (c.installedData) layout += " && mkdir -p '" + prefix + "/share/games/vumo/data'";
         ASSERT_EQ(std::system(layout.c_str()), 0);
@@ -117,8 +118,13 @@ TEST(DataDirectory, BesideTheProgramElseInstalledUnderItsPrefix) {
             ASSERT_EQ(symlink(program.c_str(), dir.file(c.linkedFrom + 1).c_str()), 0);
             program = dir.path() + c.linkedFrom;
         }
-        EXPECT_EQ(printedBy(program), prefix + c.expected + "/url.ini\n");
+        setenv("XDG_DATA_HOME", dir.file("data-home").c_str(), 1);
+        const bool installed = std::string(c.expected) != "/games";
+        EXPECT_EQ(printedBy(program), prefix + c.expected + "/url.ini\n" +
+                                          (installed ? "" : prefix + "/games/prefs.raw\n") +
+                                          dir.file("data-home/vumo/prefs.raw\n"));
     }
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Clock, DifferencesSurviveTheWrapAt32Bits) {

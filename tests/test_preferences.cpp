@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "platform/system.h"
 #include "srcs/KMiscTools.h"
 
 #include "child_process.h"
@@ -53,17 +54,33 @@ std::string listing(const std::string& path) {
     return joined;
 }
 
-// Points the game's data directory at a fresh directory of its own.
+// The message boxes the game shows, caption and text, instead of showing them.
+std::vector<std::string>& messages() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+void recordMessage(const char* title, const char* text) {
+    messages().push_back(std::string(title) + ": " + text);
+}
+
+// Points the game's data directory and the player's data directory at fresh directories of their own.
 class Preferences : public ::testing::Test {
 protected:
     void SetUp() override {
         std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
                       dir.path().c_str());
+        setenv("XDG_DATA_HOME", userData.path().c_str(), 1);
+        platform::setMessageBoxHandler(recordMessage);
+        messages().clear();
         gScore = 0;
     }
-    void TearDown() override { KMiscTools::initMiscTools(); }
+    void TearDown() override {
+        platform::setMessageBoxHandler(nullptr);
+        unsetenv("XDG_DATA_HOME");
+        KMiscTools::initMiscTools();
+    }
 
-    TempDir dir;
+    TempDir dir, userData;
 };
 
 TEST_F(Preferences, FirstRunWithoutAFileUsesTheDefaultsAndWrites16Bytes) {
@@ -74,6 +91,88 @@ TEST_F(Preferences, FirstRunWithoutAFileUsesTheDefaultsAndWrites16Bytes) {
     SaveHiscore();
     EXPECT_EQ(dir.read("prefs.raw"), image(50.0, 1, 1, std::string(6, '\0')));
     EXPECT_EQ(listing(dir.path()), "prefs.raw");
+}
+
+// Where the record is read from and saved at: a file in the player's data directory wins; without
+// one, beside the program while that takes the save, else in the player's data directory, made private
+// to the player. Where nothing takes it, the player is told once, with every place tried.
+TEST_F(Preferences, ThePlayersFileWinsElseBesideTheProgramElseThePlayersDataDirectory) {
+    struct Case {
+        const char* name;
+        bool gameDirectory;   // false: the game's directory is gone, so nothing is saved there
+        const char* dataHome; // XDG_DATA_HOME: the case's own, unset, relative or one never made
+        bool playersFile;     // a record of 700 in the player's data directory beforehand
+        double loaded;        // the best score the game starts with
+        const char* savedIn;  // "game", "player" (the player's data directory) or "" (nowhere)
+    };
+    const char* const own = "own";
+    const Case cases[] = {
+        {"beside the program while it takes the save", true, own, false, 100.0, "game"},
+        {"the player's data directory, made, when the game's takes no save", false, own, false, 50.0,
+         "player"},
+        {"a file in the player's data directory wins at start and takes the save", true, own, true, 700.0,
+         "player"},
+        {"without XDG_DATA_HOME, ~/.local/share", false, nullptr, false, 50.0, "player"},
+        {"a relative XDG_DATA_HOME is no place", false, "relative/data", false, 50.0, "player"},
+        {"nowhere: the player is told once where it was tried", false, "/dev/null/data", false, 50.0, ""},
+    };
+    const std::string gameRecord = image(100.0, 1, 0, "RESRVD");
+    const std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir game, data, home;
+        game.write("prefs.raw", gameRecord);
+        const std::string gameDirectory = c.gameDirectory ? game.path() : game.file("gone");
+        std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
+                      gameDirectory.c_str());
+        setenv("HOME", home.path().c_str(), 1);
+        std::string players = home.file(".local/share/vumo");
+        if (c.dataHome == own) {
+            setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+            players = data.file("vumo");
+        } else if (c.dataHome) {
+            setenv("XDG_DATA_HOME", c.dataHome, 1);
+            if (c.dataHome[0] == '/') players = std::string(c.dataHome) + "/vumo";
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        if (c.playersFile) {
+            ASSERT_EQ(mkdir(players.c_str(), 0700), 0);
+            std::ofstream(players + "/prefs.raw", std::ios::binary) << image(700.0, 0, 1, "PLAYER");
+        }
+        messages().clear();
+
+        LoadHiscore();
+        EXPECT_EQ(gPrefs.hiscore, c.loaded);
+        gScore = 900;
+        SaveHiscore();
+
+        const std::string savedAt =
+            std::string(c.savedIn) == "game" ? game.file("prefs.raw") : players + "/prefs.raw";
+        if (c.savedIn[0] != '\0') {
+            std::ifstream in(savedAt, std::ios::binary);
+            const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_EQ(saved.size(), 16u);
+            EXPECT_EQ(saved.substr(0, 8), image(900.0, 0, 0, "").substr(0, 8));
+            EXPECT_TRUE(messages().empty());
+        } else {
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_NE(messages()[0].find(gameDirectory + "/prefs.raw"), std::string::npos) << messages()[0];
+            EXPECT_NE(messages()[0].find(players + "/prefs.raw"), std::string::npos) << messages()[0];
+        }
+        if (std::string(c.savedIn) != "game") {
+            EXPECT_EQ(game.read("prefs.raw"), gameRecord);
+        }
+        struct stat made {};
+        if (std::string(c.savedIn) == "player") {
+            ASSERT_EQ(stat(players.c_str(), &made), 0);
+            EXPECT_EQ(made.st_mode & 0777, 0700u);
+        } else {
+            EXPECT_NE(stat(players.c_str(), &made), 0)
+                << "the player's data directory is made only to save in";
+        }
+    }
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(Preferences, ShortFilesReplaceOnlyTheBytesTheyHold) {
@@ -317,6 +416,7 @@ struct SaveCase {
     std::string prefs;    // prefs.raw after the game; kElsewhere stands for the other directory
     std::string victim;   // the other directory's file after the game
     std::string left;     // every name in the two directories after the game
+    std::string kept;     // the player's data directory's prefs.raw after the game
 };
 
 // One game in a child process: it starts, scores 900 and quits. The best score it started with comes
@@ -354,18 +454,22 @@ double playAndQuit(const SaveCase& c, int* status) {
 TEST(Saving, LinksOtherUsersFilesSpecialFilesAndLimitsNeverClobberOrLeaveTemporaries) {
     const bool root = geteuid() == 0;
     const uid_t player = root ? kNobody : geteuid();
+    // A save nothing takes is told in a box, which must not wait for a click here.
+    platform::setMessageBoxHandler(recordMessage);
     const std::string untouched = regular(0644, player, kVictim);
     const std::string linkTo = std::string("link to ") + kElsewhere;
+    // A save that the game's directory does not take goes to the player's data directory.
+    const auto kept = [&](const std::string& record) { return regular(0644, player, record); };
     const SaveCase cases[] = {
         {"no prefs.raw: a new one of 16 bytes, its mode from the umask", nothing, kPlayer, kPlayer, 0, 50.0,
-         regular(0644, player, kFirst), untouched, "prefs.raw | victim"},
+         regular(0644, player, kFirst), untouched, "prefs.raw | victim", "missing"},
         {"a planted prefs.raw.tmp link is never followed",
          [](const Scene& s) {
              oldPrefs(s);
              ASSERT_EQ(symlink(s.victim().c_str(), (s.game + "/prefs.raw.tmp").c_str()), 0);
          },
          kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kNew), untouched,
-         "prefs.raw prefs.raw.tmp | victim"},
+         "prefs.raw prefs.raw.tmp | victim", "missing"},
         {"stale temporary files of ours go at start, a link among them unfollowed; other names stay",
          [](const Scene& s) {
              oldPrefs(s);
@@ -374,61 +478,67 @@ TEST(Saving, LinksOtherUsersFilesSpecialFilesAndLimitsNeverClobberOrLeaveTempora
              ASSERT_EQ(symlink(s.victim().c_str(), (s.game + "/prefs.raw.Zz99Yy.tmp").c_str()), 0);
          },
          kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kNew), untouched,
-         "prefs.raw prefs.raw.backup | victim"},
+         "prefs.raw prefs.raw.backup | victim", "missing"},
         {"prefs.raw a link: its target is saved, in its mode, and the link stays",
          [](const Scene& s) {
              put(s.victim(), kOld, 0640);
              ASSERT_EQ(symlink(s.victim().c_str(), s.prefs().c_str()), 0);
          },
          kPlayer, kPlayer, 0, kOldBest, linkTo + "/victim, " + regular(0640, player, kNew),
-         regular(0640, player, kNew), "prefs.raw | victim"},
+         regular(0640, player, kNew), "prefs.raw | victim", "missing"},
         {"prefs.raw a link to a device: never read, never replaced",
          [](const Scene& s) { ASSERT_EQ(symlink("/dev/zero", s.prefs().c_str()), 0); }, kPlayer, kPlayer, 0,
-         50.0, "link to /dev/zero, device", untouched, "prefs.raw | victim"},
+         50.0, "link to /dev/zero, device", untouched, "prefs.raw | victim", kept(kFirst)},
         {"prefs.raw a link to nothing: nothing is made where it points",
          [](const Scene& s) { ASSERT_EQ(symlink((s.elsewhere + "/nothing").c_str(), s.prefs().c_str()), 0); },
-         kPlayer, kPlayer, 0, 50.0, linkTo + "/nothing, missing", untouched, "prefs.raw | victim"},
+         kPlayer, kPlayer, 0, 50.0, linkTo + "/nothing, missing", untouched, "prefs.raw | victim",
+         kept(kFirst)},
         {"prefs.raw a FIFO: never opened, never replaced",
          [](const Scene& s) { ASSERT_EQ(mkfifo(s.prefs().c_str(), 0644), 0); }, kPlayer, kPlayer, 0, 50.0,
-         "FIFO", untouched, "prefs.raw | victim"},
+         "FIFO", untouched, "prefs.raw | victim", kept(kFirst)},
         {"prefs.raw a directory: never replaced",
          [](const Scene& s) { ASSERT_EQ(mkdir(s.prefs().c_str(), 0755), 0); }, kPlayer, kPlayer, 0, 50.0,
-         "directory", untouched, "prefs.raw | victim"},
-        {"prefs.raw read-only: unchanged, the run's changes lost",
+         "directory", untouched, "prefs.raw | victim", kept(kFirst)},
+        {"prefs.raw read-only: unchanged, the record kept in the player's data directory",
          [](const Scene& s) { put(s.prefs(), kOld, 0444); }, kPlayer, kPlayer, 0, kOldBest,
-         regular(0444, player, kOld), untouched, "prefs.raw | victim"},
+         regular(0444, player, kOld), untouched, "prefs.raw | victim", kept(kNew)},
         {"prefs.raw another user's: unchanged", oldPrefs, kRoot, kPlayer, 0, kOldBest, regular(0644, 0, kOld),
-         untouched, "prefs.raw | victim"},
+         untouched, "prefs.raw | victim", kept(kNew)},
         {"prefs.raw another user's that anyone may write: saved, and still theirs",
          [](const Scene& s) { put(s.prefs(), kOld, 0666); }, kRoot, kPlayer, 0, kOldBest,
-         regular(0666, 0, kNew), untouched, "prefs.raw | victim"},
+         regular(0666, 0, kNew), untouched, "prefs.raw | victim", "missing"},
         {"root playing leaves the player's prefs.raw the player's", oldPrefs, kPlayer, kRoot, 0, kOldBest,
-         regular(0644, player, kNew), untouched, "prefs.raw | victim"},
+         regular(0644, player, kNew), untouched, "prefs.raw | victim", "missing"},
         {"the mode of prefs.raw is kept", [](const Scene& s) { put(s.prefs(), kOld, 0600); }, kPlayer,
-         kPlayer, 0, kOldBest, regular(0600, player, kNew), untouched, "prefs.raw | victim"},
+         kPlayer, 0, kOldBest, regular(0600, player, kNew), untouched, "prefs.raw | victim", "missing"},
         {"a hard link to prefs.raw stays one and sees the new record", hardLinkedPrefs, kPlayer, kPlayer, 0,
-         kOldBest, regular(0644, player, kNew), regular(0644, player, kNew), "prefs.raw | victim"},
+         kOldBest, regular(0644, player, kNew), regular(0644, player, kNew), "prefs.raw | victim", "missing"},
         {"a game directory the player may not write to: unchanged",
          [](const Scene& s) {
              oldPrefs(s);
              readOnlyGameDirectory(s);
          },
-         kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kOld), untouched, "prefs.raw | victim"},
-        {"a game directory the player may not write to and no prefs.raw: nothing made", readOnlyGameDirectory,
-         kPlayer, kPlayer, 0, 50.0, "missing", untouched, " | victim"},
+         kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kOld), untouched, "prefs.raw | victim",
+         kept(kNew)},
+        {"a game directory the player may not write to and no prefs.raw: nothing made there",
+         readOnlyGameDirectory, kPlayer, kPlayer, 0, 50.0, "missing", untouched, " | victim", kept(kFirst)},
         {"a file-size limit below the record: the old file stays", oldPrefs, kPlayer, kPlayer, 4, kOldBest,
-         regular(0644, player, kOld), untouched, "prefs.raw | victim"},
+         regular(0644, player, kOld), untouched, "prefs.raw | victim", "missing"},
         {"a file-size limit and no prefs.raw: nothing made", nothing, kPlayer, kPlayer, 4, 50.0, "missing",
-         untouched, " | victim"},
+         untouched, " | victim", "missing"},
         {"a file-size limit and a hard link: both names unchanged", hardLinkedPrefs, kPlayer, kPlayer, 4,
-         kOldBest, regular(0644, player, kOld), regular(0644, player, kOld), "prefs.raw | victim"},
+         kOldBest, regular(0644, player, kOld), regular(0644, player, kOld), "prefs.raw | victim", "missing"},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
         // Only root can give a file to another user, or play as root.
         if (!root && (c.prefsOwner == kRoot || c.plays == kRoot)) continue;
-        const TempDir game, elsewhere;
+        const TempDir game, elsewhere, data;
         const Scene scene{game.path(), elsewhere.path()};
+        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        if (root) {
+            ASSERT_EQ(chown(data.path().c_str(), player, player), 0);
+        }
         put(scene.victim(), kVictim, 0644);
         c.plant(scene);
         if (root) handOver(scene, player);
@@ -449,7 +559,10 @@ TEST(Saving, LinksOtherUsersFilesSpecialFilesAndLimitsNeverClobberOrLeaveTempora
         EXPECT_EQ(describe(scene.prefs()), prefs);
         EXPECT_EQ(describe(scene.victim()), c.victim);
         EXPECT_EQ(listing(scene.game) + " | " + listing(scene.elsewhere), c.left);
+        EXPECT_EQ(describe(data.file("vumo/prefs.raw")), c.kept);
     }
+    unsetenv("XDG_DATA_HOME");
+    platform::setMessageBoxHandler(nullptr);
     KMiscTools::initMiscTools();
 }
 

@@ -1,0 +1,18 @@
+// Where the player's own files live. A file in the player's data directory, $XDG_DATA_HOME/vumo (by
+// default ~/.local/share/vumo), is the player's wherever else one lies: it is read at start and saved
+// there. Without one, the file is read from the game's directory, and saved beside the program, where
+// players have always had it, while the program's directory is the game's own and takes the save;
+// otherwise, and always for an installed game, in the player's data directory, made when first saved.
+#pragma once
+
+class KPlayerFiles {
+public:
+    // The path to read the player's file `name` from; empty when it does not fit in 259 characters.
+    // One buffer shared with savePath, overwritten by the next call.
+    static const char* readPath(const char* name);
+    // The `place`th path to save `name` at (0, then 1), best first, each to be tried until one takes
+    // the save; nullptr past the last. The player's data directory is made when its turn comes.
+    static const char* savePath(const char* name, int place);
+    // The player's data directory for the game; empty when it cannot be named.
+    static const char* userDirectory();
+};
