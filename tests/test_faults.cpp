@@ -352,7 +352,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 // longer file, and nothing in the player's data directory. Read-only, the file stays as it was, the
 // record goes to the player's data directory, and the program still ends well. With the home read-only
 // too, nothing is kept, and the player is told so once, at quit, with both places tried: in a message
-// box, whose text goes to standard error on this display, which has no fonts for SDL's own box.
+// box, whose text goes to standard error on this display, where SDL fails to show its own box.
 TEST(Faults, AReadOnlyGameDirectoryKeepsItsFileAndTheRecordGoesToThePlayersDataDirectory) {
     const std::string prefs = bestScoreRecord(0) + "8 more b";
     std::vector<Case> cases = {{"read-only", prefs, nullptr, 3, "dummy"},
