@@ -191,8 +191,10 @@ protected:
     // The window as the screen shows it now, at whatever size it has.
     WindowShot shoot() {
         WindowShot shot;
+        // Connected anew each time, to the display DISPLAY names now: a case may play on one of its own.
+        X11Client display;
         const bool shown =
-            !window.empty() && x11.windowPixels(std::stoul(window), &shot.width, &shot.height, &shot.rgb);
+            !window.empty() && display.windowPixels(std::stoul(window), &shot.width, &shot.height, &shot.rgb);
         EXPECT_TRUE(shown) << "no capture of window " << window;
         if (!shown) shot = WindowShot{640, 480, std::string(640 * 480 * 3, '\0')};
         return shot;
@@ -250,7 +252,6 @@ protected:
     }
 
     TempDir dir;
-    X11Client x11;
     pid_t program = -1;
     std::string window;
     std::string savedPath;
