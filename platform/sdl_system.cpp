@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -43,6 +44,10 @@ int64_t counterNow() {
 }
 
 void sleepUntilCounter(int64_t reading) {
+    // The kernel may otherwise let a sleep run 50 us past its deadline to bunch wake-ups, and the pacer
+    // would have to spin that long to stay on time.
+    static thread_local const bool precise = prctl(PR_SET_TIMERSLACK, 10000UL, 0, 0, 0) == 0;
+    (void)precise;
     timespec deadline{};
     deadline.tv_sec = static_cast<time_t>(reading / 1000000);
     deadline.tv_nsec = static_cast<long>(reading % 1000000 * 1000);

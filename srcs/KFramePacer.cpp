@@ -4,7 +4,7 @@
 
 #include <thread>
 
-int64_t KFramePacer::spinStretch = 200;
+int64_t KFramePacer::spinStretch = 100;
 
 int64_t KFramePacer::now() {
     const int64_t frequency = platform::counterFrequency();
