@@ -1,5 +1,6 @@
 // Polled input: where the pointer is in the game window, whether the left button is down, the system
-// pointer shown or hidden; and the engine's keyboard vocabulary, which the game does not read.
+// pointer shown or hidden; the keys in the engine's keyboard vocabulary and the gamepad, as of the
+// last frame: held, or pressed since the frame before.
 #pragma once
 
 #include <cstdint>
@@ -104,6 +105,9 @@ enum EKeyboardLayout {
     K_VK_OEM_7,
 };
 
+// The gamepad buttons the engine knows, by their place on the pad: A the lower, B the right one.
+enum EPadButton { K_PAD_A, K_PAD_B, K_PAD_START };
+
 // A key identifier and the host's code for that key.
 struct KeyStroke {
     int16_t toucheID;
@@ -130,6 +134,18 @@ public:
     static void showPointer();
     static void hidePointer();
 
+    // Takes the keys' and the gamepad's state for the frame that starts; the window does it once per
+    // frame, after its events. A press shorter than a frame still counts as pressed.
+    static void takeInput();
+    static bool isKeyDown(EKeyboardLayout key);
+    static bool isKeyPressed(EKeyboardLayout key);
+    static bool hasGamepad();
+    // The left stick's deflection, -32768 to 32767 each way, y growing downwards; 0 without a gamepad.
+    static int getStickX();
+    static int getStickY();
+    static bool isPadButtonDown(EPadButton button);
+    static bool isPadButtonPressed(EPadButton button);
+
 private:
     // Window coordinate -> frame pixel along one axis.
     static short toFrame(int position, int areaStart, int areaSize, int frameSize);
@@ -137,5 +153,9 @@ private:
     static platform::Window* _hwnd;
     static int _areaLeft, _areaTop, _areaWidth, _areaHeight;
     static int _frameWidth, _frameHeight;
+    // Per host key code, and per pad button: kKeyHeld and the press count of platform/input.h.
     static unsigned char keystatetable[256];
+    static unsigned char padstatetable[3];
+    static bool _padAttached;
+    static int _stickX, _stickY;
 };

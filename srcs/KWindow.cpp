@@ -1,5 +1,6 @@
 #include "srcs/KWindow.h"
 
+#include "platform/input.h"
 #include "platform/video.h"
 #include "srcs/K3D.h"
 #include "srcs/KFrameComposer.h"
@@ -82,6 +83,8 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     WaitVBL = nullptr;
     KGraphic::setScreenSize(width, height, depth);
     if (!platform::startVideo()) return false;
+    // Without a gamepad service the keys still work.
+    platform::startInput();
     // The display mode for full screen is switched with the window itself, and undone when it goes;
     // the desktop's colour depth cannot be changed on this host, so a windowed game keeps it.
     _fullscreen = !windowed;
@@ -204,6 +207,7 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
             if (_presentDue && KFrameComposer::isOpen()) presentFrame();
         }
     }
+    KInput::takeInput();
 }
 
 void KWindow::composeFrame() {

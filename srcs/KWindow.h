@@ -27,8 +27,9 @@ public:
     // Presents the frame, handles at most one window message and holds the frame until 14 ms have
     // passed since the previous one ended its wait. With waitForBackWindow it then waits, serving
     // messages, while another window has the input focus (or none has, the window being hidden),
-    // unless the game is to quit. A frame composed off screen is shown scaled to the window, and not
-    // shown again when nothing in it changed and the window kept its contents.
+    // unless the game is to quit. Last, the keys and the gamepad are taken for the next frame
+    // (KInput). A frame composed off screen is shown scaled to the window, and not shown again when
+    // nothing in it changed and the window kept its contents.
     static void flipBackBuffer(bool waitForBackWindow);
     // Brings the frame up to date with everything drawn since the last flip, so that reading pixels back
     // reads the frame as drawn so far; the frame goes on until flipBackBuffer.

@@ -1,5 +1,6 @@
 #include "srcs/KInput.h"
 
+#include "platform/input.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
@@ -7,6 +8,10 @@
 
 platform::Window* KInput::_hwnd = nullptr;
 unsigned char KInput::keystatetable[256] = {};
+unsigned char KInput::padstatetable[3] = {};
+bool KInput::_padAttached = false;
+int KInput::_stickX = 0;
+int KInput::_stickY = 0;
 int KInput::_areaLeft = 0;
 int KInput::_areaTop = 0;
 int KInput::_areaWidth = 1;
@@ -116,6 +121,7 @@ void KInput::initInput(platform::Window* hwnd) {
     _hwnd = hwnd;
     // The host keeps no keyboard state a program could set; the table is the engine's own.
     std::memset(keystatetable, 0, sizeof keystatetable);
+    std::memset(padstatetable, 0, sizeof padstatetable);
     setFrameArea(0, 0, 1, 1, 1, 1);
 }
 
@@ -158,4 +164,48 @@ void KInput::showPointer() {
 
 void KInput::hidePointer() {
     platform::showPointer(false);
+}
+
+void KInput::takeInput() {
+    static_assert(sizeof keystatetable == platform::kKeyCodes, "one state per host key code");
+    static_assert(K_PAD_A == static_cast<int>(platform::PadButton::a) &&
+                      K_PAD_B == static_cast<int>(platform::PadButton::b) &&
+                      K_PAD_START == static_cast<int>(platform::PadButton::start),
+                  "pad buttons in the platform's order");
+    platform::takeKeyboard(keystatetable);
+    platform::Gamepad pad;
+    platform::takeGamepad(&pad);
+    _padAttached = pad.attached;
+    _stickX = pad.stickX;
+    _stickY = pad.stickY;
+    static_assert(sizeof padstatetable == platform::kPadButtons, "one state per pad button");
+    std::memcpy(padstatetable, pad.buttons, sizeof padstatetable);
+}
+
+bool KInput::isKeyDown(EKeyboardLayout key) {
+    return (keystatetable[KeyboardLayout[key].KeyCode] & platform::kKeyHeld) != 0;
+}
+
+bool KInput::isKeyPressed(EKeyboardLayout key) {
+    return (keystatetable[KeyboardLayout[key].KeyCode] & platform::kKeyPresses) != 0;
+}
+
+bool KInput::hasGamepad() {
+    return _padAttached;
+}
+
+int KInput::getStickX() {
+    return _stickX;
+}
+
+int KInput::getStickY() {
+    return _stickY;
+}
+
+bool KInput::isPadButtonDown(EPadButton button) {
+    return (padstatetable[button] & platform::kKeyHeld) != 0;
+}
+
+bool KInput::isPadButtonPressed(EPadButton button) {
+    return (padstatetable[button] & platform::kKeyPresses) != 0;
 }

@@ -1,0 +1,97 @@
+// Keys and gamepads on SDL2: key state from SDL's keyboard table, key presses and gamepad comings and
+// goings noted by an event filter that then drops the event, so that the window's event queue holds
+// only what the game takes one at a time; gamepads through the game controller API, read as they are.
+// Depends on: SDL2. Limits: one gamepad at a time, the first attached; a gamepad button is pressed
+// when it is down at one look and was not at the one before, so a press shorter than a frame can be
+// missed (a hand holds a button longer); the filter runs on the thread that pumps events, the main
+// thread; no text input is ever started.
+#include "platform/input.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+uint8_t keyPresses[kKeyCodes] = {};
+bool padHeld[kPadButtons] = {};
+// Set when a gamepad may have come or gone; the next look opens or closes one.
+bool padsChanged = true;
+SDL_GameController* pad = nullptr;
+
+void countPress(uint8_t& presses) {
+    if (presses < kKeyPresses) ++presses;
+}
+
+bool isJoystickOrControllerEvent(Uint32 type) {
+    return (type >= SDL_JOYAXISMOTION && type <= SDL_JOYBATTERYUPDATED) ||
+           (type >= SDL_CONTROLLERAXISMOTION && type <= SDL_CONTROLLERSENSORUPDATE);
+}
+
+int SDLCALL takeInputEvent(void*, SDL_Event* event) {
+    const Uint32 type = event->type;
+    if (type == SDL_KEYDOWN) {
+        const int code = event->key.keysym.scancode;
+        if (!event->key.repeat && code >= 0 && code < kKeyCodes) countPress(keyPresses[code]);
+        return 0;
+    }
+    if (!isJoystickOrControllerEvent(type)) return 1;
+    if (type == SDL_CONTROLLERDEVICEADDED || type == SDL_CONTROLLERDEVICEREMOVED ||
+        type == SDL_JOYDEVICEADDED || type == SDL_JOYDEVICEREMOVED) {
+        padsChanged = true;
+    }
+    return 0;
+}
+
+void followAttachedPad() {
+    if (!padsChanged) return;
+    padsChanged = false;
+    if (pad && !SDL_GameControllerGetAttached(pad)) {
+        SDL_GameControllerClose(pad);
+        pad = nullptr;
+    }
+    for (int i = 0, count = SDL_NumJoysticks(); !pad && i < count; ++i) {
+        if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
+    }
+    std::memset(padHeld, 0, sizeof padHeld);
+}
+
+} // namespace
+
+bool startInput() {
+    // Key presses reach the filter, which counts and drops them; every other key event stays ignored.
+    SDL_EventState(SDL_KEYDOWN, SDL_ENABLE);
+    SDL_SetEventFilter(takeInputEvent, nullptr);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return true;
+    return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void takeKeyboard(uint8_t state[kKeyCodes]) {
+    int count = 0;
+    const Uint8* held = SDL_GetKeyboardState(&count);
+    for (int code = 0; code < kKeyCodes; ++code) {
+        const bool down = code < count && held[code];
+        state[code] = static_cast<uint8_t>((down ? kKeyHeld : 0) | keyPresses[code]);
+    }
+    std::memset(keyPresses, 0, sizeof keyPresses);
+}
+
+void takeGamepad(Gamepad* state) {
+    followAttachedPad();
+    *state = Gamepad{};
+    if (!pad) return;
+    state->attached = true;
+    state->stickX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    state->stickY = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    const SDL_GameControllerButton buttons[kPadButtons] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                                                           SDL_CONTROLLER_BUTTON_START};
+    for (int i = 0; i < kPadButtons; ++i) {
+        const bool down = SDL_GameControllerGetButton(pad, buttons[i]) != 0;
+        state->buttons[i] = static_cast<uint8_t>((down ? kKeyHeld : 0) | (down && !padHeld[i] ? 1 : 0));
+        padHeld[i] = down;
+    }
+}
+
+} // namespace platform
