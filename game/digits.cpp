@@ -122,8 +122,10 @@ void DisplayStatistics() {
         const long x = 344 + kColumnSpacing * i;
         const int pct = total > 0 ? s.count * 100 / total : 0;
         s.destpc = pct * 8 / 10;
-        if (s.destpc < s.pc) s.pc--;
-        if (s.destpc > s.pc) s.pc++;
+        if (!gPaused) {
+            if (s.destpc < s.pc) s.pc--;
+            if (s.destpc > s.pc) s.pc++;
+        }
         surf_sprites->blitAlphaRect(250, 0, 288, 40, static_cast<short>(x), static_cast<short>(250 - s.pc),
                                     false, false);
         // The percentage's box ends where the next column's slot begins.

@@ -1,4 +1,5 @@
-// The field on screen: every cube with its shadow and bonus icon, and the shrinking of destroyed ones.
+// The field on screen: every cube with its shadow and bonus icon, and the shrinking of destroyed ones
+// (held while paused).
 #include "game/game.h"
 
 #include "srcs/KGraphic.h"
@@ -9,7 +10,7 @@ void DisplayGameField() {
         for (int r = 0; r < kFieldSize; ++r) {
             sCube& cell = fieldCell(c, r);
             if (!(cell.zoom > 0)) continue;
-            if (cell.zoom < 1.0f) {
+            if (cell.zoom < 1.0f && !gPaused) {
                 cell.zoom -= 0.1f;
                 if (cell.zoom < 0) cell.zoom = 0;
             }

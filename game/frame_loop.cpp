@@ -7,21 +7,24 @@
 
 void DoOneFrame(long& fall) {
     KGraphic::setDefaultWorldView();
-    AdvanceTheGame(fall);
+    DoTheKeys();
+    FollowThePause();
+    if (!gPaused) AdvanceTheGame(fall);
     surf_fond->blitRect(0, 0, 640, 480, 0, 0, false, false);
     DoThePrefMenu();
     DisplayNoMusic();
-    FallField();
+    if (!gPaused) FallField();
     DisplayGameField();
     DisplayStatistics();
     DisplayNumber(gScore, 384, 321, 231, false, kScoreBoxRight);
     DisplayNumber(gPrefs.hiscore, 414, 353, 262, false, kScoreBoxRight);
-    PlayTheBall();
+    if (!gPaused) PlayTheBall();
     // The lid over the entry row, where new cubes gather.
     surf_sprites->blitAlphaRect(11, 297, 316, 341, 19, 15, false, false);
     DoTheMenus();
     DrawTheBall();
     if (gGameover) DisplayGameOver();
+    DisplayPause();
     // The picture's tip is at (15, 12).
     surf_mouse->blitAlphaRect(0, 0, surf_mouse->fimageWidth, surf_mouse->fimageHeight,
                               static_cast<short>(KInput::getMouseX() - 15),
@@ -32,7 +35,9 @@ void DoTheGame() {
     long fall = BeginFrameLoop();
     for (;;) {
         DoOneFrame(fall);
-        KWindow::flipBackBuffer(true);
+        // A running game that loses the focus pauses in the next frame, which waits for the focus
+        // only once it has shown "PAUSED".
+        KWindow::flipBackBuffer(gGameover || gPaused);
         if (KWindow::isQuit()) return;
     }
 }

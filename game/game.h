@@ -147,6 +147,20 @@ void PlayTheBall();
 // Draws the ball where the frame loop places it: only while it is shown and a game runs.
 void DrawTheBall();
 
+// ---- Pause and keys ----------------------------------------------------------------------------
+
+// While paused nothing of the game advances: no clock, no fall, no shrinking, no flight, no aiming.
+extern bool gPaused;
+// Pauses a running game, or resumes it; nothing during game over.
+void TogglePause();
+// Once a frame, before the game's step: a running game pauses when the window loses the focus, and a
+// click (a press and its release while paused) resumes it.
+void FollowThePause();
+// "PAUSED" over the field, while paused.
+void DisplayPause();
+// Once a frame, before the game's step: what the keys and the gamepad's buttons ask for.
+void DoTheKeys();
+
 // ---- Start-up --------------------------------------------------------------------------------
 
 extern bool isWindowed;
@@ -161,7 +175,7 @@ void ShowHelp();
 
 // ---- The play screen -------------------------------------------------------------------------
 
-// Draws the field and advances the shrinking of destroyed cubes by one frame.
+// Draws the field and advances the shrinking of destroyed cubes by one frame, unless paused.
 void DisplayGameField();
 
 // One glyph of the digit font: the character and its left and right edges on the sprite sheet.
@@ -182,7 +196,7 @@ void DisplaySimpleNumber(long number, long x, long y, long color, bool disppc, l
 // Where the score's and the best score's boxes end: as far inside their recesses on the background as
 // they begin, short of the switches beside them.
 const long kScoreBoxRight = 540;
-// Recounts the colours of the field and draws their gliding columns.
+// Recounts the colours of the field and draws their gliding columns, which hold still while paused.
 void DisplayStatistics();
 
 // A button: its picture on the sprite sheet, its hot area on screen (bounds excluded) and where the

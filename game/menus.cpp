@@ -103,7 +103,8 @@ void DisplayNoMusic() {
         if (snd_music) snd_music->setVolume(0);
         strike(Menu[kMusicSwitch], 0, 36);
     } else if (snd_music) {
-        snd_music->setVolume(50);
+        // Softer while paused, so that the player knows the game waits.
+        snd_music->setVolume(gPaused ? 25 : 50);
     }
     if (!gPrefs.sfx) {
         gVolumeSfx = 0;

@@ -27,6 +27,7 @@ constexpr uint16_t period = 55;
 constexpr uint16_t slash = 56;
 constexpr uint16_t f1 = 58; // F2 to F12 follow in order
 constexpr uint16_t scrollLock = 71;
+constexpr uint16_t pause = 72;
 constexpr uint16_t right = 79;
 constexpr uint16_t left = 80;
 constexpr uint16_t down = 81;

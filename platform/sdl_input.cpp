@@ -7,6 +7,8 @@
 // thread; no text input is ever started.
 #include "platform/input.h"
 
+#include "platform/keyboard.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -95,3 +97,5 @@ void takeGamepad(Gamepad* state) {
 }
 
 } // namespace platform
+
+static_assert(platform::key::pause == SDL_SCANCODE_PAUSE, "key codes are SDL scancodes");

@@ -103,6 +103,7 @@ enum EKeyboardLayout {
     K_VK_OEM_5,
     K_VK_OEM_6,
     K_VK_OEM_7,
+    K_VK_PAUSE, // beyond the first 93: the Pause key
 };
 
 // The gamepad buttons the engine knows, by their place on the pad: A the lower, B the right one.
@@ -115,7 +116,7 @@ struct KeyStroke {
 };
 
 // One record per identifier, in the order of EKeyboardLayout.
-extern const KeyStroke KeyboardLayout[93];
+extern const KeyStroke KeyboardLayout[94];
 
 class KInput {
 public:

@@ -239,6 +239,10 @@ void KWindow::setDisplayLostHandler(void (*handler)()) {
     platform::onDisplayLost(handler);
 }
 
+bool KWindow::hasFocus() {
+    return platform::windowHasFocus(_hwnd);
+}
+
 void KWindow::terminate() {
     _quit = true;
     platform::pushQuitEvent();

@@ -39,6 +39,8 @@ public:
     // program ends at once with status 0: nothing can be shown any more, so this is the run's last
     // chance to keep what it must. nullptr: the program only ends.
     static void setDisplayLostHandler(void (*handler)());
+    // True while the window has the input focus.
+    static bool hasFocus();
     // True from a successful window creation until the window is destroyed.
     static bool hasWindow() { return _hwnd != nullptr; }
     // Asks the game loop to end.

@@ -21,7 +21,7 @@ int KInput::_frameHeight = 1;
 
 namespace key = platform::key;
 
-const KeyStroke KeyboardLayout[93] = {
+const KeyStroke KeyboardLayout[94] = {
     {K_VK_LEFT, key::left},
     {K_VK_UP, key::up},
     {K_VK_DOWN, key::down},
@@ -115,6 +115,7 @@ const KeyStroke KeyboardLayout[93] = {
     {K_VK_OEM_5, key::backslash},
     {K_VK_OEM_6, key::rightBracket},
     {K_VK_OEM_7, key::apostrophe},
+    {K_VK_PAUSE, key::pause},
 };
 
 void KInput::initInput(platform::Window* hwnd) {

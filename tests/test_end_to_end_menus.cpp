@@ -1,6 +1,6 @@
 // The real program's menus and window, driven from outside: the sound switches on the screen, in the
 // sound output and in the preferences file; the help page and the home page handed to the desktop's
-// opener; the window's close box; the game held while another window has the focus.
+// opener; the window's close box; the game paused while another window has the focus.
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +196,7 @@ TEST_F(Menus, TheCloseBoxEndsTheProgramAndSavesThePreferences) {
     expectMusicOffEffectsOnSaved();
 }
 
-TEST_F(Menus, AnotherWindowWithTheFocusHoldsTheGame) {
+TEST_F(Menus, AnotherWindowWithTheFocusPausesTheGameUntilAClick) {
     startPlaying();
     X11Client desktop;
     const unsigned long other = desktop.makeWindow();
@@ -220,7 +220,11 @@ TEST_F(Menus, AnotherWindowWithTheFocusHoldsTheGame) {
     const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
     EXPECT_FALSE(bottomRowFull(held, background)) << "the row stopped falling only once it had landed";
 
+    // Back in focus, the game stays paused until a click, which resumes it.
     commandOutput("xdotool windowfocus --sync " + window);
+    usleep(500000);
+    EXPECT_FALSE(bottomRowFull(capture(), background)) << "the game went on before the click";
+    clickAndLeave(200, 200);
     captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
     quit();
 }

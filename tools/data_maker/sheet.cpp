@@ -161,6 +161,53 @@ void paintSwitchLabel(cairo_t* cr, const Rect& r, const char* label, double font
     cairo_restore(cr);
 }
 
+void paintPaused(cairo_t* cr) {
+    const Rect& r = sheet::paused;
+    cairo_save(cr);
+    cairo_translate(cr, r.x1, r.y1);
+    roundedRect(cr, 1, 1, r.width() - 2, r.height() - 2, 10);
+    setLinearGradient(cr, 0, 0, 0, r.height(),
+                      {{0, {0.06, 0.12, 0.30}, 0.90}, {1, {0.02, 0.04, 0.12}, 0.94}});
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.55, 0.78, 1.0, 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    useFont(cr, Fonts::bold(), 28);
+    gradientText(cr, "PAUSED", r.width() / 2.0, 35, Align::centre, {0.92, 0.98, 1.0}, {0.35, 0.70, 1.0}, 22,
+                 {0.02, 0.05, 0.20}, 3);
+    cairo_restore(cr);
+}
+
+// A glowing frame around one cell, clear inside so that the cube under it shows.
+void paintLanding(cairo_t* cr) {
+    const Rect& r = sheet::landing;
+    cairo_save(cr);
+    cairo_translate(cr, r.x1, r.y1);
+    roundedRect(cr, 1.5, 1.5, r.width() - 3, r.height() - 3, 6);
+    cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.55);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, 1.0, 0.95, 0.30, 1.0);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void paintLandingOut(cairo_t* cr) {
+    const Rect& r = sheet::landingOut;
+    cairo_save(cr);
+    cairo_translate(cr, r.x1, r.y1);
+    roundedRect(cr, 0.5, 0.5, r.width() - 1, r.height() - 1, 5);
+    cairo_set_source_rgba(cr, 0.30, 0.04, 0.04, 0.85);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1.0, 0.55, 0.40, 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    useFont(cr, Fonts::bold(), 13);
+    outlinedText(cr, "out", r.width() / 2.0, 14.5, Align::centre, {1.0, 0.92, 0.85}, {0.20, 0.02, 0.02}, 1.6);
+    cairo_restore(cr);
+}
+
 void paintHelp(cairo_t* cr) {
     const Rect& r = sheet::help;
     glossyButton(cr, r.x1 + 1, r.y1 + 1.5, r.width() - 2, r.height() - 3, {0.20, 0.45, 0.85}, "Help", 10);
@@ -197,6 +244,9 @@ std::vector<NamedRect> sheetRectangles() {
                                   {"speed", sheet::speedBonus},
                                   {"hammer", sheet::hammerBonus},
                                   {"bomb", sheet::bombBonus},
+                                  {"paused", sheet::paused},
+                                  {"landing", sheet::landing},
+                                  {"out", sheet::landingOut},
                               });
     return rects;
 }
@@ -222,6 +272,9 @@ cairo_surface_t* paintSheet() {
     paintBonusIcon(cr, Bonus::speed, sheet::speedBonus.x1, sheet::speedBonus.y1);
     paintBonusIcon(cr, Bonus::hammer, sheet::hammerBonus.x1, sheet::hammerBonus.y1);
     paintBonusIcon(cr, Bonus::bomb, sheet::bombBonus.x1, sheet::bombBonus.y1);
+    paintPaused(cr);
+    paintLanding(cr);
+    paintLandingOut(cr);
     cairo_destroy(cr);
     return surface;
 }

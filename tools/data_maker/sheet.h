@@ -45,6 +45,12 @@ constexpr Rect effectsSwitch = {398, 425, 444, 443};
 constexpr Rect speedBonus = {9, 469, 38, 497};
 constexpr Rect hammerBonus = {45, 469, 69, 496};
 constexpr Rect bombBonus = {72, 468, 98, 493};
+// Drawn over the field while the game is paused.
+constexpr Rect paused = {300, 0, 500, 50};
+// Where the ball will land: an outline drawn 3 pixels up and left of the cube it frames, and the word
+// shown at the landing point when it is off the field.
+constexpr Rect landing = {300, 60, 336, 96};
+constexpr Rect landingOut = {345, 60, 389, 80};
 } // namespace sheet
 
 // Every rectangle with a short name, for the preview.

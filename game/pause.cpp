@@ -1,0 +1,43 @@
+// The pause: asked for by a key or the gamepad, or started by the window losing the focus, and ended
+// by the same key or a click once the player is back. While it lasts the frame draws the game as it
+// stands, the music plays softer and "PAUSED" lies over the field.
+#include "game/game.h"
+
+#include "srcs/KGraphic.h"
+#include "srcs/KInput.h"
+#include "srcs/KWindow.h"
+
+bool gPaused = false;
+
+namespace {
+
+// A click resumes only when its press came while paused: releasing a button held from before (a
+// throw being aimed) is no click.
+bool pressedWhilePaused = false;
+
+} // namespace
+
+void TogglePause() {
+    gPaused = !gPaused && !gGameover;
+    pressedWhilePaused = false;
+}
+
+void FollowThePause() {
+    if (gGameover) gPaused = false;
+    if (!gPaused) {
+        if (!gGameover && !KWindow::hasFocus()) TogglePause();
+        return;
+    }
+    const bool down = KInput::getLeftButtonState();
+    if (down && !KWindow::hasFocus()) return;
+    if (down) {
+        pressedWhilePaused = true;
+    } else if (pressedWhilePaused) {
+        TogglePause();
+    }
+}
+
+void DisplayPause() {
+    // Centred over the field, whose cells span 22 to 319 across and 23 to 302 down.
+    if (gPaused) surf_sprites->blitAlphaRect(300, 0, 500, 50, 71, 138, false, false);
+}
