@@ -37,19 +37,36 @@ void DrawThrowingLine() {
     const long x = KInput::getMouseX();
     const long y = KInput::getMouseY();
     if (KInput::getLeftButtonState()) {
-        KGraphic::drawLine(170, 322, x + 3, y + 3, 0, 0, 0, 0.5f);
-        KGraphic::drawLine(170, 322, x, y, 1, 1, 0, 1);
-        laBoule.x = x;
-        laBoule.y = y;
-        laBoule.z = 0;
-        return;
+        HoldTheBall(x, y);
+    } else {
+        ThrowTheBall(x, y);
     }
+}
+
+void HoldTheBall(long x, long y) {
+    DrawLandingMarker(x, y);
+    KGraphic::drawLine(170, 322, x + 3, y + 3, 0, 0, 0, 0.5f);
+    KGraphic::drawLine(170, 322, x, y, 1, 1, 0, 1);
+    laBoule.x = x;
+    laBoule.y = y;
+    laBoule.z = 0;
+}
+
+void AimFrom(sBoule& ball, long x, long y) {
+    ball.distance = distanceToAnchor(x, y);
+    ball.spx = static_cast<float>(x - kAnchorX) / kPullToSpeed;
+    ball.spy = static_cast<float>(y - kAnchorY) / kPullToSpeed;
+}
+
+void ThrowTheBall(long x, long y) {
     // The flight starts where the last held frame put the ball, with the speed of the release point.
-    laBoule.distance = distanceToAnchor(x, y);
-    laBoule.spx = static_cast<float>(x - kAnchorX) / kPullToSpeed;
-    laBoule.spy = static_cast<float>(y - kAnchorY) / kPullToSpeed;
+    AimFrom(laBoule, x, y);
     laBoule.moving = true;
     toBeLaunched = false;
+}
+
+bool IsPullLongEnough(long x, long y) {
+    return distanceToAnchor(x, y) > kGrabRadius;
 }
 
 void AfficheBoule(float x, float y, float z) {

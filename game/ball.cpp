@@ -11,39 +11,49 @@ const float kStepPerMove = 0.01f;
 const float kThrowSoundStep = 0.02f;
 const float kLandingStep = 0.93f;
 
-void moveOnce() {
-    laBoule.x -= laBoule.spx;
-    laBoule.y -= laBoule.spy;
+void moveOnce(sBoule& ball) {
+    ball.x -= ball.spx;
+    ball.y -= ball.spy;
 }
 
 } // namespace
 
+bool AdvanceFlight(sBoule& ball, int& speedTimer) {
+    if (speedTimer > 0) ball.step += kStepPerMove;
+    ball.step += kStepPerMove;
+    if (ball.step >= kLandingStep) return true;
+    ball.z = static_cast<float>(std::sin(ball.step * 3.14) * 80.0);
+    if (speedTimer > 0) {
+        moveOnce(ball);
+        --speedTimer;
+    }
+    moveOnce(ball);
+    return false;
+}
+
 void MoveTheBoule() {
     if (gspeedTimer == 1) PlayEffect(snd_spddn, gVolumeSfx / 3);
-    if (gspeedTimer > 0) laBoule.step += kStepPerMove;
-    laBoule.step += kStepPerMove;
+    const bool landed = AdvanceFlight(laBoule, gspeedTimer);
     if (laBoule.step == kThrowSoundStep && laBoule.alive) PlayEffect(snd_throw, gVolumeSfx);
-    if (laBoule.step >= kLandingStep) {
+    if (landed) {
         BouleDropped();
         InitBoule();
         // Hidden until the field has settled; the frame loop brings it back.
         laBoule.alive = false;
-        return;
     }
-    laBoule.z = static_cast<float>(std::sin(laBoule.step * 3.14) * 80.0);
-    if (gspeedTimer > 0) {
-        moveOnce();
-        --gspeedTimer;
-    }
-    moveOnce();
+}
+
+bool LandingCell(float x, float y, long* cx, long* cy) {
+    // Truncation toward zero: ground points up to 33 pixels left of the field still count as column 0.
+    *cx = static_cast<long>(x - 22.0f) / 33;
+    *cy = static_cast<long>(y - 23.0f) / 31;
+    // Beside, above or below the field, or in the entry row: nothing happens.
+    return *cx >= 0 && *cx < kFieldSize && *cy >= 1 && *cy < kFieldSize;
 }
 
 void BouleDropped() {
-    // Truncation toward zero: ground points up to 33 pixels left of the field still count as column 0.
-    const long cx = static_cast<long>(laBoule.x - 22.0f) / 33;
-    const long cy = static_cast<long>(laBoule.y - 23.0f) / 31;
-    // Beside, above or below the field, or in the entry row: nothing happens.
-    if (cx < 0 || cx >= kFieldSize || cy < 1 || cy >= kFieldSize) return;
+    long cx = 0, cy = 0;
+    if (!LandingCell(laBoule.x, laBoule.y, &cx, &cy)) return;
 
     gScoreToAdd = 0;
     DestroyBrick(cx, cy, fieldCell(cx, cy).color);

@@ -132,6 +132,28 @@ void DrawThrowingLine();
 void MoveTheBoule();
 void BouleDropped();
 void AfficheBoule(float x, float y, float z);
+// The ball held on the pull point (x, y): the landing marker, the aiming line, the ball on the point.
+void HoldTheBall(long x, long y);
+// The ball let go with the pull point at (x, y): its speed set and its flight begun.
+void ThrowTheBall(long x, long y);
+// A release farther than the grab radius from the anchor throws; nearer, it lets go.
+bool IsPullLongEnough(long x, long y);
+// The speed (and pull length) that a release at (x, y) gives `ball`.
+void AimFrom(sBoule& ball, long x, long y);
+// One frame of flight of `ball`, with `speedTimer` frames of the speed bonus left (counted down as it
+// is used): true when the ball comes down in this frame, where it then is.
+bool AdvanceFlight(sBoule& ball, int& speedTimer);
+// The cell under the ground point (x, y); false when a landing there does nothing (beside, above or
+// below the field, or in the entry row).
+bool LandingCell(float x, float y, long* cx, long* cy);
+
+// ---- Where the ball will land --------------------------------------------------------------------
+
+// The landing marker's switch (on at start; the settings keep it).
+extern bool gShowLanding;
+// With the switch on: the cell a ball let go at (x, y) now would come down on, its flight run through
+// frame by frame as MoveTheBoule will run it, or "out" where the landing would do nothing.
+void DrawLandingMarker(long x, long y);
 
 // ---- The game's progress, frame by frame -----------------------------------------------------
 

@@ -22,6 +22,8 @@ inline void resetGameState() {
     gbonusTimer = 0;
     gspeedTimer = 0;
     toBeLaunched = false;
+    gPaused = false;
+    gShowLanding = true;
     gVolumeSfx = 100;
     gPrefs = sPreferences{50.0, 1, 1, {}};
 }
