@@ -147,6 +147,12 @@ bool AdvanceFlight(sBoule& ball, int& speedTimer);
 // below the field, or in the entry row).
 bool LandingCell(float x, float y, long* cx, long* cy);
 
+// The pull by keys or gamepad, once a frame while the ball rests and no mouse holds it: true while
+// they hold the ball (then the mouse does not aim), and in the frame they let go of it or drop it.
+bool AimWithKeysOrPad();
+// Forgets a pull by keys or gamepad, as a new game does.
+void DropKeyOrPadPull();
+
 // ---- Where the ball will land --------------------------------------------------------------------
 
 // The landing marker's switch (on at start; the settings keep it).
@@ -231,6 +237,8 @@ struct sMenu {
 extern sMenu Menu[6];
 
 void DoTheMenus();
+// What a click on Play does while the game is over: the click's sound and a new game.
+void PressPlay();
 void DoThePrefMenu();
 void DisplayNoMusic();
 void DisplayGameOver();

@@ -59,6 +59,7 @@ void StartGame() {
     gspeedTimer = 0;
     // A hold left over from the last game must not throw the ball as the Play button is released.
     toBeLaunched = false;
+    DropKeyOrPadPull();
     for (starter = 0; starter < kFieldSize; ++starter) AddBrick(starter);
 }
 
@@ -79,6 +80,8 @@ void AdvanceTheGame(long& fall) {
 
 void PlayTheBall() {
     if (!laBoule.moving && !gGameover) {
+        // A drag under way keeps the ball; otherwise the keys or the gamepad may take it.
+        if (!toBeLaunched && AimWithKeysOrPad()) return;
         DoUserInput();
         DrawThrowingLine();
     } else {

@@ -73,11 +73,13 @@ void DoTheMenus() {
         PlayEffect(snd_click, gVolumeSfx);
         fenetre->terminate();
     }
-    if (click && gGameover && overPlay) {
-        PlayEffect(snd_click, gVolumeSfx);
-        StartGame();
-    }
+    if (click && gGameover && overPlay) PressPlay();
     mainMenuOldbt = bt;
+}
+
+void PressPlay() {
+    PlayEffect(snd_click, gVolumeSfx);
+    StartGame();
 }
 
 void DoThePrefMenu() {

@@ -1,4 +1,4 @@
-// The real program played from the keyboard: pause and resume.
+// The real program played from the keyboard: Play, pause and resume, a throw aimed with the arrows.
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,27 @@ TEST_F(Keys, PauseHoldsAFallingRowStillUntilPressedAgain) {
     press("Pause");
     captureUntil(
         [&](const Screen& s) { return bottomRowFull(s, background) && !showsPaused(s, background); });
+    quit();
+}
+
+TEST_F(Keys, EnterPlaysAndArrowsPullAThrowThatSpaceLetsGo) {
+    startPlaying();
+    const Screen over = capture();
+    press("Return");
+    captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
+    usleep(300000); // the ball comes back once the field has settled
+    const Screen settled = capture();
+    EXPECT_FALSE(settled.differs(over, 384, 321, 440, 343)); // the score still reads 0
+
+    // Fourteen pixels down, the mouse test's pull, onto the bottom row's column 4.
+    std::string pull;
+    for (int i = 0; i < 14; ++i) pull += " Down";
+    commandOutput("xdotool key --window " + window + " --delay 30" + pull);
+    usleep(100000);
+    press("space");
+    const int x = 22 + 33 * 4 + 15, y = 23 + 31 * 8 + 15;
+    captureUntil([&](const Screen& s) { return s.differs(settled, 384, 321, 440, 343); });
+    captureUntil([&](const Screen& s) { return s.sameAs(background, x, y); });
     quit();
 }
 

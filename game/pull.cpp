@@ -1,0 +1,114 @@
+// The pull by keys and by gamepad, as a drag would make it: a pull point that starts at the anchor
+// (the ball at rest, no pull yet) and that the arrows move a pixel a frame (four with Shift), or that
+// the left stick's deflection sets, up to the longest throw. Letting go throws by the same rule and
+// arithmetic as the mouse; dropping puts the ball back at rest.
+#include "game/game.h"
+
+#include "srcs/KInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const long kAnchorX = 171, kAnchorY = 323;
+// A pull that sends the ball from its anchor to the field's farthest corner: landings come down
+// 2.72 pulls from the anchor, and the far corners are 308 pixels away.
+const double kLongestPull = 113;
+const int kStickFull = 32767;
+// Below this deflection the stick is taken as resting, and starts no pull.
+const int kStickRest = 8000;
+
+enum class PullBy { nobody, keys, pad };
+PullBy pullBy = PullBy::nobody;
+long pullX = kAnchorX, pullY = kAnchorY;
+
+bool heldOrTapped(EKeyboardLayout key) {
+    return KInput::isKeyDown(key) || KInput::isKeyPressed(key);
+}
+
+// The arrows' move this frame, in pixels along each axis.
+void arrowMove(long* dx, long* dy) {
+    const long step = KInput::isKeyDown(K_VK_L_SHIFT) || KInput::isKeyDown(K_VK_R_SHIFT) ? 4 : 1;
+    *dx = (heldOrTapped(K_VK_RIGHT) - heldOrTapped(K_VK_LEFT)) * step;
+    *dy = (heldOrTapped(K_VK_DOWN) - heldOrTapped(K_VK_UP)) * step;
+}
+
+bool stickDeflected() {
+    return KInput::hasGamepad() &&
+           std::max(std::abs(KInput::getStickX()), std::abs(KInput::getStickY())) > kStickRest;
+}
+
+// The stick's deflection as a pull, its length at most the longest throw.
+void stickPull() {
+    double x = static_cast<double>(KInput::getStickX()) / kStickFull;
+    double y = static_cast<double>(KInput::getStickY()) / kStickFull;
+    const double length = std::sqrt(x * x + y * y);
+    if (length > 1) {
+        x /= length;
+        y /= length;
+    }
+    pullX = kAnchorX + std::lround(x * kLongestPull);
+    pullY = kAnchorY + std::lround(y * kLongestPull);
+}
+
+bool letGoAsked() {
+    if (pullBy == PullBy::keys) return KInput::isKeyPressed(K_VK_SPACE) || KInput::isKeyPressed(K_VK_RETURN);
+    return KInput::isPadButtonPressed(K_PAD_A);
+}
+
+bool dropAsked() {
+    if (pullBy == PullBy::keys) return KInput::isKeyPressed(K_VK_ESCAPE);
+    return KInput::isPadButtonPressed(K_PAD_B) || !KInput::hasGamepad();
+}
+
+void backToRest() {
+    laBoule.x = 167;
+    laBoule.y = 319;
+    laBoule.z = 0;
+}
+
+} // namespace
+
+bool AimWithKeysOrPad() {
+    long dx = 0, dy = 0;
+    arrowMove(&dx, &dy);
+    if (pullBy == PullBy::nobody) {
+        if (dx != 0 || dy != 0) {
+            pullBy = PullBy::keys;
+        } else if (stickDeflected()) {
+            pullBy = PullBy::pad;
+        } else {
+            return false;
+        }
+        pullX = kAnchorX;
+        pullY = kAnchorY;
+    }
+    // Let go where the last held frame put the ball, as a mouse release is.
+    if (letGoAsked()) {
+        pullBy = PullBy::nobody;
+        if (IsPullLongEnough(pullX, pullY)) {
+            ThrowTheBall(pullX, pullY);
+        } else {
+            backToRest();
+        }
+        return true;
+    }
+    if (dropAsked()) {
+        pullBy = PullBy::nobody;
+        backToRest();
+        return true;
+    }
+    if (pullBy == PullBy::keys) {
+        pullX = std::clamp(pullX + dx, 0L, 639L);
+        pullY = std::clamp(pullY + dy, 0L, 479L);
+    } else {
+        stickPull();
+    }
+    HoldTheBall(pullX, pullY);
+    return true;
+}
+
+void DropKeyOrPadPull() {
+    pullBy = PullBy::nobody;
+}
