@@ -188,6 +188,8 @@ void FollowThePause();
 void DisplayPause();
 // Once a frame, before the game's step: what the keys and the gamepad's buttons ask for.
 void DoTheKeys();
+// Enter pressed on its own: with Alt it is the full-screen switch.
+bool IsEnterPressed();
 
 // ---- Start-up --------------------------------------------------------------------------------
 
@@ -239,6 +241,12 @@ extern sMenu Menu[6];
 void DoTheMenus();
 // What a click on Play does while the game is over: the click's sound and a new game.
 void PressPlay();
+// What a click on Quit does: the click's sound, and the frame loop ends after this frame.
+void PressQuit();
+// What the switches and the Help button do when clicked.
+void ToggleMusic();
+void ToggleEffects();
+void OpenHelpPage();
 void DoThePrefMenu();
 void DisplayNoMusic();
 void DisplayGameOver();

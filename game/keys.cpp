@@ -1,15 +1,39 @@
 // What the keys and the gamepad's buttons ask for, once a frame: Play while the game is over, pause
-// and resume while it runs, the landing marker's switch.
+// and resume while it runs, the switches and buttons of the play screen, the landing marker's switch
+// and full screen.
 #include "game/game.h"
 
 #include "srcs/KInput.h"
+#include "srcs/KWindow.h"
+
+namespace {
+
+bool pressed(EKeyboardLayout key) {
+    return KInput::isKeyPressed(key);
+}
+
+// Pressed with that modifier held; a quick tap of both may have let go of it by now.
+bool pressedWith(EKeyboardLayout key, int modifier) {
+    return pressed(key) && (KInput::getPressModifiers(key) & modifier) != 0;
+}
+
+} // namespace
+
+bool IsEnterPressed() {
+    return pressed(K_VK_RETURN) && !pressedWith(K_VK_RETURN, K_MOD_ALT);
+}
 
 void DoTheKeys() {
     const bool start = KInput::isPadButtonPressed(K_PAD_START);
     if (gGameover) {
-        if (start || KInput::isKeyPressed(K_VK_RETURN) || KInput::isKeyPressed(K_VK_SPACE)) PressPlay();
-    } else if (start || KInput::isKeyPressed(K_VK_P) || KInput::isKeyPressed(K_VK_PAUSE)) {
+        if (start || IsEnterPressed() || pressed(K_VK_SPACE)) PressPlay();
+    } else if (start || pressed(K_VK_P) || pressed(K_VK_PAUSE)) {
         TogglePause();
     }
-    if (KInput::isKeyPressed(K_VK_A)) gShowLanding = !gShowLanding;
+    if (pressed(K_VK_A)) gShowLanding = !gShowLanding;
+    if (pressed(K_VK_M)) ToggleMusic();
+    if (pressed(K_VK_E)) ToggleEffects();
+    if (pressed(K_VK_F1)) OpenHelpPage();
+    if (pressedWith(K_VK_Q, K_MOD_CONTROL)) PressQuit();
+    if (pressed(K_VK_F11) || pressedWith(K_VK_RETURN, K_MOD_ALT)) KWindow::toggleFullScreen();
 }

@@ -69,17 +69,31 @@ void DoTheMenus() {
     drawButton(196, 396, 255, 435, 555, 420, overQuit);
 
     const bool click = !bt && mainMenuOldbt;
-    if (overQuit && click) {
-        PlayEffect(snd_click, gVolumeSfx);
-        fenetre->terminate();
-    }
+    if (overQuit && click) PressQuit();
     if (click && gGameover && overPlay) PressPlay();
     mainMenuOldbt = bt;
+}
+
+void PressQuit() {
+    PlayEffect(snd_click, gVolumeSfx);
+    fenetre->terminate();
 }
 
 void PressPlay() {
     PlayEffect(snd_click, gVolumeSfx);
     StartGame();
+}
+
+void ToggleMusic() {
+    gPrefs.music = toggled(gPrefs.music);
+}
+
+void ToggleEffects() {
+    gPrefs.sfx = toggled(gPrefs.sfx);
+}
+
+void OpenHelpPage() {
+    KMiscTools::launchFile(KMiscTools::makeFilePath("help\\help.html"), false);
 }
 
 void DoThePrefMenu() {
@@ -93,9 +107,9 @@ void DoThePrefMenu() {
         const bool over = inside(mx, my, entry.x1, entry.y1, entry.x2, entry.y2);
         drawButton(entry.sx1, entry.sy1, entry.sx2, entry.sy2, entry.dx, entry.dy, over);
         if (!over || !click) continue;
-        if (i == kMusicSwitch) gPrefs.music = toggled(gPrefs.music);
-        if (i == kEffectsSwitch) gPrefs.sfx = toggled(gPrefs.sfx);
-        if (i == kHelp) KMiscTools::launchFile(KMiscTools::makeFilePath("help\\help.html"), false);
+        if (i == kMusicSwitch) ToggleMusic();
+        if (i == kEffectsSwitch) ToggleEffects();
+        if (i == kHelp) OpenHelpPage();
     }
     prefMenuOldbt = bt;
 }

@@ -29,7 +29,11 @@ bool heldOrTapped(EKeyboardLayout key) {
 
 // The arrows' move this frame, in pixels along each axis.
 void arrowMove(long* dx, long* dy) {
-    const long step = KInput::isKeyDown(K_VK_L_SHIFT) || KInput::isKeyDown(K_VK_R_SHIFT) ? 4 : 1;
+    const int tappedWith = KInput::getPressModifiers(K_VK_LEFT) | KInput::getPressModifiers(K_VK_RIGHT) |
+                           KInput::getPressModifiers(K_VK_UP) | KInput::getPressModifiers(K_VK_DOWN);
+    const bool shift =
+        KInput::isKeyDown(K_VK_L_SHIFT) || KInput::isKeyDown(K_VK_R_SHIFT) || (tappedWith & K_MOD_SHIFT) != 0;
+    const long step = shift ? 4 : 1;
     *dx = (heldOrTapped(K_VK_RIGHT) - heldOrTapped(K_VK_LEFT)) * step;
     *dy = (heldOrTapped(K_VK_DOWN) - heldOrTapped(K_VK_UP)) * step;
 }
@@ -53,7 +57,7 @@ void stickPull() {
 }
 
 bool letGoAsked() {
-    if (pullBy == PullBy::keys) return KInput::isKeyPressed(K_VK_SPACE) || KInput::isKeyPressed(K_VK_RETURN);
+    if (pullBy == PullBy::keys) return KInput::isKeyPressed(K_VK_SPACE) || IsEnterPressed();
     return KInput::isPadButtonPressed(K_PAD_A);
 }
 

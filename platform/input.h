@@ -16,7 +16,12 @@ constexpr int kKeyCodes = 256;
 // since the previous call (bits kKeyPresses, at most 127).
 constexpr uint8_t kKeyHeld = 0x80;
 constexpr uint8_t kKeyPresses = 0x7f;
-void takeKeyboard(uint8_t state[kKeyCodes]);
+// The modifier keys held at a key's last press, which a tap of both (Control+Q) may have released
+// again by the next look.
+constexpr uint8_t kModifierShift = 1;
+constexpr uint8_t kModifierControl = 2;
+constexpr uint8_t kModifierAlt = 4;
+void takeKeyboard(uint8_t state[kKeyCodes], uint8_t modifiers[kKeyCodes]);
 
 enum class PadButton { a, b, start };
 constexpr int kPadButtons = 3;

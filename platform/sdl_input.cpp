@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 uint8_t keyPresses[kKeyCodes] = {};
+uint8_t keyModifiers[kKeyCodes] = {};
 bool padHeld[kPadButtons] = {};
 // Set when a gamepad may have come or gone; the next look opens or closes one.
 bool padsChanged = true;
@@ -25,6 +26,12 @@ SDL_GameController* pad = nullptr;
 
 void countPress(uint8_t& presses) {
     if (presses < kKeyPresses) ++presses;
+}
+
+uint8_t modifiersOf(Uint16 mod) {
+    return static_cast<uint8_t>(((mod & KMOD_SHIFT) ? kModifierShift : 0) |
+                                ((mod & KMOD_CTRL) ? kModifierControl : 0) |
+                                ((mod & KMOD_ALT) ? kModifierAlt : 0));
 }
 
 bool isJoystickOrControllerEvent(Uint32 type) {
@@ -36,7 +43,10 @@ int SDLCALL takeInputEvent(void*, SDL_Event* event) {
     const Uint32 type = event->type;
     if (type == SDL_KEYDOWN) {
         const int code = event->key.keysym.scancode;
-        if (!event->key.repeat && code >= 0 && code < kKeyCodes) countPress(keyPresses[code]);
+        if (!event->key.repeat && code >= 0 && code < kKeyCodes) {
+            countPress(keyPresses[code]);
+            keyModifiers[code] = modifiersOf(event->key.keysym.mod);
+        }
         return 0;
     }
     if (!isJoystickOrControllerEvent(type)) return 1;
@@ -70,14 +80,16 @@ bool startInput() {
     return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
-void takeKeyboard(uint8_t state[kKeyCodes]) {
+void takeKeyboard(uint8_t state[kKeyCodes], uint8_t modifiers[kKeyCodes]) {
     int count = 0;
     const Uint8* held = SDL_GetKeyboardState(&count);
     for (int code = 0; code < kKeyCodes; ++code) {
         const bool down = code < count && held[code];
         state[code] = static_cast<uint8_t>((down ? kKeyHeld : 0) | keyPresses[code]);
     }
+    std::memcpy(modifiers, keyModifiers, sizeof keyModifiers);
     std::memset(keyPresses, 0, sizeof keyPresses);
+    std::memset(keyModifiers, 0, sizeof keyModifiers);
 }
 
 void takeGamepad(Gamepad* state) {

@@ -186,6 +186,43 @@ void windowSize(const Window* window, int* width, int* height) {
     if (window) SDL_GetWindowSize(window->sdl, width, height);
 }
 
+void resizeWindow(Window* window, int width, int height) {
+    if (!window || isFullscreen(window)) return;
+    SDL_SetWindowSize(window->sdl, width, height);
+    SDL_SetWindowPosition(window->sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool isFullscreen(const Window* window) {
+    return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void makeFullscreen(Window* window, int frameWidth, int frameHeight) {
+    if (!window || isFullscreen(window) || !(SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_RESIZABLE)) return;
+    SDL_Window* sdl = window->sdl;
+    SDL_DisplayMode mode{};
+    if (displayOffersMode(frameWidth, frameHeight)) {
+        mode.w = frameWidth;
+        mode.h = frameHeight;
+        SDL_SetWindowDisplayMode(sdl, &mode);
+        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN);
+    } else if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        // Borderless and of the desktop's size first, as a window made full screen is, so that it
+        // covers the screen where no window manager makes it full screen (SDL keeps the size of a
+        // full-screen window for later).
+        SDL_SetWindowBordered(sdl, SDL_FALSE);
+        SDL_SetWindowPosition(sdl, 0, 0);
+        SDL_SetWindowSize(sdl, mode.w, mode.h);
+        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+void makeWindowed(Window* window, int width, int height) {
+    if (!window || !isFullscreen(window)) return;
+    SDL_SetWindowFullscreen(window->sdl, 0);
+    SDL_SetWindowBordered(window->sdl, SDL_TRUE);
+    resizeWindow(window, width, height);
+}
+
 void drawableSize(const Window* window, int* width, int* height) {
     *width = *height = 0;
     if (window) SDL_GL_GetDrawableSize(window->sdl, width, height);

@@ -40,6 +40,13 @@ void pinWindowToFrame(Window* window, int width, int height);
 // The client area in window coordinates (those of the pointer), and in the drawable's pixels, which
 // are more on a high-density display.
 void windowSize(const Window* window, int* width, int* height);
+// Gives a window (not full screen) a client area of width x height, centred on the desktop.
+void resizeWindow(Window* window, int width, int height);
+// Full screen as createWindow makes it for a frame of frameWidth x frameHeight, and back to a window
+// with a client area of width x height, centred; a window pinned to its frame stays as it is.
+void makeFullscreen(Window* window, int frameWidth, int frameHeight);
+void makeWindowed(Window* window, int width, int height);
+bool isFullscreen(const Window* window);
 void drawableSize(const Window* window, int* width, int* height);
 PixelFormat windowPixelFormat(const Window* window);
 void setWindowTitle(Window* window, const char* title);

@@ -106,6 +106,9 @@ enum EKeyboardLayout {
     K_VK_PAUSE, // beyond the first 93: the Pause key
 };
 
+// The modifier keys, as bits.
+enum EKeyModifier { K_MOD_SHIFT = 1, K_MOD_CONTROL = 2, K_MOD_ALT = 4 };
+
 // The gamepad buttons the engine knows, by their place on the pad: A the lower, B the right one.
 enum EPadButton { K_PAD_A, K_PAD_B, K_PAD_START };
 
@@ -140,6 +143,9 @@ public:
     static void takeInput();
     static bool isKeyDown(EKeyboardLayout key);
     static bool isKeyPressed(EKeyboardLayout key);
+    // The modifier keys (K_MOD_ bits) held at the key's last press since the frame before, even if
+    // a quick tap let go of them again; 0 when it was not pressed.
+    static int getPressModifiers(EKeyboardLayout key);
     static bool hasGamepad();
     // The left stick's deflection, -32768 to 32767 each way, y growing downwards; 0 without a gamepad.
     static int getStickX();
@@ -156,6 +162,7 @@ private:
     static int _frameWidth, _frameHeight;
     // Per host key code, and per pad button: kKeyHeld and the press count of platform/input.h.
     static unsigned char keystatetable[256];
+    static unsigned char keymodifiertable[256];
     static unsigned char padstatetable[3];
     static bool _padAttached;
     static int _stickX, _stickY;

@@ -17,6 +17,8 @@ platform::Window* KWindow::_hwnd = nullptr;
 short KWindow::_windowWidth = 0;
 short KWindow::_windowHeight = 0;
 bool KWindow::_presentDue = false;
+int KWindow::_windowedWidth = 0;
+int KWindow::_windowedHeight = 0;
 bool KWindow::_quit = false;
 uint32_t KWindow::_maxFrameRate = 14;
 bool KWindow::_isWaitVBLSupported = false;
@@ -41,6 +43,14 @@ int startingScale(int width, int height) {
     int scale = 1;
     while (width * (scale + 1) <= usableWidth && height * (scale + 1) + titleBarRoom <= usableHeight) ++scale;
     return scale;
+}
+
+// A client size of at least the frame's that the desktop's usable area holds with its title bar.
+bool fitsDesktop(int clientWidth, int clientHeight, int width, int height) {
+    int usableWidth = 0, usableHeight = 0;
+    if (clientWidth < width || clientHeight < height) return false;
+    if (!platform::usableDesktopSize(&usableWidth, &usableHeight)) return false;
+    return clientWidth <= usableWidth && clientHeight + titleBarRoom <= usableHeight;
 }
 
 bool listed(const char* list, const char* name) {
@@ -93,6 +103,13 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     _hwnd = platform::createWindow(windowTitle, width, height, _fullscreen ? 1 : startingScale(width, height),
                                    depth, _fullscreen);
     if (!_hwnd) return false;
+    if (!fitsDesktop(_windowedWidth, _windowedHeight, width, height)) {
+        const int scale = startingScale(width, height);
+        _windowedWidth = width * scale;
+        _windowedHeight = height * scale;
+    } else if (!_fullscreen) {
+        platform::resizeWindow(_hwnd, _windowedWidth, _windowedHeight);
+    }
     setTitle(windowTitle);
     KInput::initInput(_hwnd);
 
@@ -241,6 +258,32 @@ void KWindow::setDisplayLostHandler(void (*handler)()) {
 
 bool KWindow::hasFocus() {
     return platform::windowHasFocus(_hwnd);
+}
+
+void KWindow::toggleFullScreen() {
+    if (!KFrameComposer::isOpen()) return;
+    if (isFullScreen()) {
+        platform::makeWindowed(_hwnd, _windowedWidth, _windowedHeight);
+    } else {
+        platform::windowSize(_hwnd, &_windowedWidth, &_windowedHeight);
+        platform::makeFullscreen(_hwnd, _windowWidth, _windowHeight);
+    }
+    _presentDue = true;
+}
+
+bool KWindow::isFullScreen() {
+    return platform::isFullscreen(_hwnd);
+}
+
+void KWindow::getWindowedSize(int* width, int* height) {
+    if (_hwnd && !isFullScreen()) platform::windowSize(_hwnd, &_windowedWidth, &_windowedHeight);
+    *width = _windowedWidth;
+    *height = _windowedHeight;
+}
+
+void KWindow::setWindowedSize(int width, int height) {
+    _windowedWidth = width;
+    _windowedHeight = height;
 }
 
 void KWindow::terminate() {

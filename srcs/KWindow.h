@@ -41,6 +41,15 @@ public:
     static void setDisplayLostHandler(void (*handler)());
     // True while the window has the input focus.
     static bool hasFocus();
+    // Switches between full screen and a window of the size it had, where the frame is shown scaled;
+    // a window pinned to its frame's size stays as it is.
+    static void toggleFullScreen();
+    static bool isFullScreen();
+    // The window's client size when it is not full screen: now, or as it was before full screen.
+    static void getWindowedSize(int* width, int* height);
+    // Before createGameWindow: the client size a window starts at, and returns to from full screen
+    // (at least the frame's), instead of the largest whole multiple of the frame the desktop holds.
+    static void setWindowedSize(int width, int height);
     // True from a successful window creation until the window is destroyed.
     static bool hasWindow() { return _hwnd != nullptr; }
     // Asks the game loop to end.
@@ -62,6 +71,9 @@ private:
     static short _windowHeight;
     // The window lost its contents or changed its size since the frame was last shown.
     static bool _presentDue;
+    // The client size to start at and to return to from full screen; 0 until known.
+    static int _windowedWidth;
+    static int _windowedHeight;
     static bool _quit;
     static uint32_t _maxFrameRate;
     static bool _isWaitVBLSupported;

@@ -8,6 +8,7 @@
 
 platform::Window* KInput::_hwnd = nullptr;
 unsigned char KInput::keystatetable[256] = {};
+unsigned char KInput::keymodifiertable[256] = {};
 unsigned char KInput::padstatetable[3] = {};
 bool KInput::_padAttached = false;
 int KInput::_stickX = 0;
@@ -122,6 +123,7 @@ void KInput::initInput(platform::Window* hwnd) {
     _hwnd = hwnd;
     // The host keeps no keyboard state a program could set; the table is the engine's own.
     std::memset(keystatetable, 0, sizeof keystatetable);
+    std::memset(keymodifiertable, 0, sizeof keymodifiertable);
     std::memset(padstatetable, 0, sizeof padstatetable);
     setFrameArea(0, 0, 1, 1, 1, 1);
 }
@@ -173,7 +175,10 @@ void KInput::takeInput() {
                       K_PAD_B == static_cast<int>(platform::PadButton::b) &&
                       K_PAD_START == static_cast<int>(platform::PadButton::start),
                   "pad buttons in the platform's order");
-    platform::takeKeyboard(keystatetable);
+    static_assert(K_MOD_SHIFT == platform::kModifierShift && K_MOD_CONTROL == platform::kModifierControl &&
+                      K_MOD_ALT == platform::kModifierAlt,
+                  "modifier bits as the platform's");
+    platform::takeKeyboard(keystatetable, keymodifiertable);
     platform::Gamepad pad;
     platform::takeGamepad(&pad);
     _padAttached = pad.attached;
@@ -189,6 +194,10 @@ bool KInput::isKeyDown(EKeyboardLayout key) {
 
 bool KInput::isKeyPressed(EKeyboardLayout key) {
     return (keystatetable[KeyboardLayout[key].KeyCode] & platform::kKeyPresses) != 0;
+}
+
+int KInput::getPressModifiers(EKeyboardLayout key) {
+    return keymodifiertable[KeyboardLayout[key].KeyCode];
 }
 
 bool KInput::hasGamepad() {

@@ -1,4 +1,5 @@
-// The real program played from the keyboard: Play, pause and resume, a throw aimed with the arrows.
+// The real program played from the keyboard: Play, pause and resume, a throw aimed with the arrows,
+// full screen and back.
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ protected:
         firstFrame();
     }
     // Keys as xdotool names them, typed at the game window.
-    void press(const std::string& keys) { commandOutput("xdotool key --window " + window + " " + keys); }
+    void press(const std::string& keys) { commandOutput("xdotool key " + keys); }
     void quit() {
         click(580, 440);
         expectCleanEnd();
@@ -69,6 +70,29 @@ TEST_F(Keys, EnterPlaysAndArrowsPullAThrowThatSpaceLetsGo) {
     const int x = 22 + 33 * 4 + 15, y = 23 + 31 * 8 + 15;
     captureUntil([&](const Screen& s) { return s.differs(settled, 384, 321, 440, 343); });
     captureUntil([&](const Screen& s) { return s.sameAs(background, x, y); });
+    quit();
+}
+
+TEST_F(Keys, F11AndAltEnterSwitchFullScreenAndBack) {
+    startPlaying();
+    const std::string screen = commandOutput("xdotool getdisplaygeometry | tr ' ' x");
+    const auto geometry = [&] { return commandOutput("xdotool getwindowgeometry " + window); };
+    const auto becomes = [&](const std::string& size) {
+        for (int i = 0; i < 100 && geometry().find("Geometry: " + size) == std::string::npos; ++i)
+            usleep(100000);
+        EXPECT_NE(geometry().find("Geometry: " + size), std::string::npos) << geometry();
+    };
+    press("F11");
+    becomes(screen);
+    // Alt+Enter is the switch, not Play.
+    press("alt+Return");
+    becomes("640x480");
+    usleep(1500000); // a row that Play brings in would have landed
+    EXPECT_FALSE(bottomRowFull(capture(), background)) << "Alt+Enter started a game";
+    press("F11");
+    becomes(screen);
+    press("F11");
+    becomes("640x480");
     quit();
 }
 

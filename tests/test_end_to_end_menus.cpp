@@ -1,6 +1,7 @@
 // The real program's menus and window, driven from outside: the sound switches on the screen, in the
-// sound output and in the preferences file; the help page and the home page handed to the desktop's
-// opener; the window's close box; the game paused while another window has the focus.
+// sound output and in the preferences file, by click and by key; the help page and the home page
+// handed to the desktop's opener; the window's close box; the game paused while another window has
+// the focus.
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,38 @@ TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgram) {
     EXPECT_EQ(openedLines(1), std::string(programDirectory) + "/help/help.html\n");
     std::free(programDirectory);
     quit();
+}
+
+TEST_F(Menus, KeysWorkTheSwitchesAndHelpAsTheirButtonsDoAndControlQQuits) {
+    startPlaying(true);
+    const auto press = [&](const char* keys) {
+        commandOutput("xdotool key --window " + window + " " + keys);
+    };
+    const std::size_t playing = soundBytes();
+    soundWrittenTo(playing + kSoundBytesPerSecond / 2);
+    EXPECT_GE(loudestFrom(playing), 1000) << "the music was not heard";
+
+    // M silences the music in the output.
+    press("m");
+    captureUntil([](const Screen& s) { return struck(s, kMusicStrike); });
+    soundFallenSilent();
+    press("e");
+    captureUntil([](const Screen& s) { return struck(s, kEffectsStrike); });
+    press("e");
+    captureUntil([](const Screen& s) { return !struck(s, kEffectsStrike); });
+
+    press("F1");
+    char* programDirectory = realpath(dir.path().c_str(), nullptr);
+    ASSERT_NE(programDirectory, nullptr);
+    EXPECT_EQ(openedLines(1), std::string(programDirectory) + "/help/help.html\n");
+    std::free(programDirectory);
+
+    // Q alone does nothing; with Control it is Quit.
+    press("q");
+    usleep(300000);
+    press("ctrl+q");
+    expectCleanEnd();
+    expectMusicOffEffectsOnSaved();
 }
 
 TEST_F(Menus, TheLinkAreaOpensTheHomePageOncePerPressHoweverLongItIsHeld) {

@@ -68,6 +68,31 @@ TEST_F(Input, ATapBetweenTwoFramesIsPressedForOneFrameAndNeverHeld) {
     }
 }
 
+TEST_F(Input, APressCarriesTheModifiersHeldAtItEvenWhenTheTapIsOverByTheFrame) {
+    struct Case {
+        const char* keys;
+        EKeyboardLayout key;
+        int modifiers;
+    };
+    const Case cases[] = {
+        {"q", K_VK_Q, 0},
+        {"ctrl+q", K_VK_Q, K_MOD_CONTROL},
+        {"alt+Return", K_VK_RETURN, K_MOD_ALT},
+        {"shift+Down", K_VK_DOWN, K_MOD_SHIFT},
+        {"ctrl+alt+Return", K_VK_RETURN, K_MOD_CONTROL | K_MOD_ALT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        commandOutput(std::string("xdotool key ") + c.keys);
+        int frames = 0;
+        for (; frames < 30 && !KInput::isKeyPressed(c.key); ++frames) KWindow::flipBackBuffer(false);
+        ASSERT_TRUE(KInput::isKeyPressed(c.key));
+        EXPECT_EQ(KInput::getPressModifiers(c.key), c.modifiers);
+        KWindow::flipBackBuffer(false);
+        EXPECT_EQ(KInput::getPressModifiers(c.key), 0);
+    }
+}
+
 TEST_F(Input, AKeyHeldIsDownUntilReleasedAndPressedOnlyOnce) {
     xdotool("keydown --window " + id + " shift+Down");
     EXPECT_TRUE(KInput::isKeyDown(K_VK_DOWN));
