@@ -80,6 +80,7 @@ int WinMain(void*, void*, char*, int) {
     kini.getString("DATA", "urldriver", urlDriver, sizeof urlDriver);
     kini.getString("DATA", "urlsite", urlSite, sizeof urlSite);
 
+    LoadSettings();
     if (!ShowWelcomeDialog()) return 0;
 
     fenetre = new KWindow;
@@ -114,6 +115,7 @@ int WinMain(void*, void*, char*, int) {
     LoadSounds();
     KInput::hidePointer();
     DoTheGame();
+    SaveSettings();
     KWindow::setDisplayLostHandler(nullptr);
     SaveHiscore();
     KInput::showPointer();

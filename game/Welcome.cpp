@@ -50,6 +50,8 @@ bool DialogProc(KDialog::Handle* hwndDlg, KDialog::Message uMsg, int control) {
     switch (uMsg) {
     case KDialog::Message::Init:
         placeDialog(hwndDlg);
+        // Offered as the player left it last time.
+        KDialog::check(hwndDlg, kFullScreen, !isWindowed);
         return true;
     case KDialog::Message::Command:
         switch (control) {

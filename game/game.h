@@ -22,6 +22,11 @@ extern sPreferences gPrefs;
 void LoadHiscore();
 void SaveHiscore();
 
+// The settings of settings.ini: the window's size and full screen (which the start-up dialog then
+// offers), the landing marker's switch. Loaded before the dialog; saved while the window still is.
+void LoadSettings();
+void SaveSettings();
+
 // ---- Game state ------------------------------------------------------------------------------
 
 // One cell of the field. zoom tells the cell's state: 0 empty, exactly 1 a whole cube (at rest or

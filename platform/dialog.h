@@ -56,6 +56,8 @@ void endDialog(Dialog* dialog, int result);
 
 // True when the check box `control` is checked.
 bool isDialogButtonChecked(Dialog* dialog, int control);
+// Checks or clears the check box `control`.
+void checkDialogButton(Dialog* dialog, int control, bool checked);
 
 // Converts a rectangle from the dialog's units to pixels, in place.
 void mapDialogRect(Dialog* dialog, DialogRect* rect);

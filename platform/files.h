@@ -24,6 +24,8 @@ bool makeDirectories(const char* path);
 // The directory the desktop keeps the user's data in: $XDG_DATA_HOME when it is an absolute path,
 // else $HOME/.local/share. False, leaving `out` empty, when neither is known or the path does not fit.
 bool userDataDirectory(char* out, std::size_t size);
+// The one it keeps the user's settings in: $XDG_CONFIG_HOME, else $HOME/.config, the same way.
+bool userConfigDirectory(char* out, std::size_t size);
 
 // A regular file held for replacing under an exclusive advisory lock, from lock() until replace()
 // or the object's end. Links are followed: the file replaced is the one a link leads to, and the link

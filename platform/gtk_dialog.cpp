@@ -245,6 +245,14 @@ bool isDialogButtonChecked(Dialog* dialog, int control) {
     return false;
 }
 
+void checkDialogButton(Dialog* dialog, int control, bool checked) {
+    for (const Dialog::Control& c : dialog->controls) {
+        if (c.id == control && GTK_IS_TOGGLE_BUTTON(c.widget)) {
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.widget), checked);
+        }
+    }
+}
+
 void mapDialogRect(Dialog* dialog, DialogRect* rect) {
     rect->left = mulDiv(rect->left, dialog->baseUnitX, 4);
     rect->right = mulDiv(rect->right, dialog->baseUnitX, 4);

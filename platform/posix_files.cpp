@@ -56,23 +56,36 @@ bool makeDirectories(const char* path) {
     return isDirectory(path);
 }
 
-bool userDataDirectory(char* out, std::size_t size) {
+namespace {
+
+// $`variable` when it is an absolute path, else $HOME/`underHome`, into `out`.
+bool userDirectory(const char* variable, const char* underHome, char* out, std::size_t size) {
     if (size == 0) return false;
     out[0] = '\0';
-    // A relative XDG_DATA_HOME is to be ignored, as the desktop's own programs do.
-    const char* data = std::getenv("XDG_DATA_HOME");
+    // A relative XDG variable is to be ignored, as the desktop's own programs do.
+    const char* set = std::getenv(variable);
     const char* home = std::getenv("HOME");
     int length = -1;
-    if (data && data[0] == '/') {
-        length = std::snprintf(out, size, "%s", data);
+    if (set && set[0] == '/') {
+        length = std::snprintf(out, size, "%s", set);
     } else if (home && home[0] == '/') {
-        length = std::snprintf(out, size, "%s/.local/share", home);
+        length = std::snprintf(out, size, "%s/%s", home, underHome);
     }
     if (length < 0 || static_cast<std::size_t>(length) >= size) {
         out[0] = '\0';
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool userDataDirectory(char* out, std::size_t size) {
+    return userDirectory("XDG_DATA_HOME", ".local/share", out, size);
+}
+
+bool userConfigDirectory(char* out, std::size_t size) {
+    return userDirectory("XDG_CONFIG_HOME", ".config", out, size);
 }
 
 } // namespace platform

@@ -26,6 +26,9 @@ public:
     static bool isChecked(Handle* dialog, int control) {
         return platform::isDialogButtonChecked(dialog, control);
     }
+    static void check(Handle* dialog, int control, bool checked) {
+        platform::checkDialogButton(dialog, control, checked);
+    }
     static void mapRect(Handle* dialog, Rect* rect) { platform::mapDialogRect(dialog, rect); }
     static void move(Handle* dialog, int x, int y, int width, int height) {
         platform::moveDialog(dialog, x, y, width, height);

@@ -1,6 +1,7 @@
 #include "srcs/KPlayerFiles.h"
 
 #include "platform/files.h"
+#include "platform/player.h"
 #include "srcs/KMiscTools.h"
 
 #include <cstddef>
@@ -28,7 +29,35 @@ bool inUserDirectory(const char* name) {
            platform::exists(pathIn(KPlayerFiles::userDirectory(), name));
 }
 
+// `name` in the game's folder of `directory`, the folder made when missing; empty when it cannot be.
+const char* inGameFolder(const char* directory, const char* name) {
+    char folder[260];
+    const int length = std::snprintf(folder, sizeof folder, "%s/vumo", directory);
+    if (directory[0] == '\0' || length < 0 || static_cast<std::size_t>(length) >= sizeof folder ||
+        !platform::makeDirectories(folder)) {
+        builtPath[0] = '\0';
+        return builtPath;
+    }
+    return pathIn(folder, name);
+}
+
 } // namespace
+
+const char* KPlayerFiles::dataFilePath(const char* name) {
+    char data[260];
+    platform::userDataDirectory(data, sizeof data);
+    return inGameFolder(data, name);
+}
+
+const char* KPlayerFiles::configFilePath(const char* name) {
+    char config[260];
+    platform::userConfigDirectory(config, sizeof config);
+    return inGameFolder(config, name);
+}
+
+bool KPlayerFiles::getPlayerName(char* name, std::size_t size) {
+    return platform::playerName(name, size);
+}
 
 const char* KPlayerFiles::userDirectory() {
     char data[260];

@@ -3,7 +3,10 @@
 // there. Without one, the file is read from the game's directory, and saved beside the program, where
 // players have always had it, while the program's directory is the game's own and takes the save;
 // otherwise, and always for an installed game, in the player's data directory, made when first saved.
+// The game's own files of the player (settings, scores) are only ever in the player's directories.
 #pragma once
+
+#include <cstddef>
 
 class KPlayerFiles {
 public:
@@ -15,4 +18,11 @@ public:
     static const char* savePath(const char* name, int place);
     // The player's data directory for the game; empty when it cannot be named.
     static const char* userDirectory();
+    // The path of `name` in the game's folder of the player's data directory (the scores) or
+    // configuration directory, $XDG_CONFIG_HOME/vumo (by default ~/.config/vumo; the settings), the
+    // folder made when missing; empty when it cannot be named or made. The same shared buffer.
+    static const char* dataFilePath(const char* name);
+    static const char* configFilePath(const char* name);
+    // The player's real name, else the login name; false (and `name` empty) when neither is known.
+    static bool getPlayerName(char* name, std::size_t size);
 };

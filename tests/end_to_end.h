@@ -109,7 +109,8 @@ inline bool bottomRowFull(const Screen& screen, const Screen& background) {
 }
 
 // The program copied into a directory of its own, beside links to the build's data, so that the
-// preferences file it writes is its own; addresses go to a recording opener.
+// preferences file it writes is its own, with the player's folders inside it too; addresses go to a
+// recording opener.
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,13 +124,16 @@ protected:
         chmod(dir.file("bin/xdg-open").c_str(), 0755);
         savedPath = getenv("PATH");
         setenv("PATH", (dir.file("bin") + ":" + savedPath).c_str(), 1);
-        // A file in the player's data directory would win over the one beside the program.
+        // The player's folders are the test's own: nothing is read from or left in the real home, and
+        // a file in the player's data directory would win over the one beside the program.
         setenv("XDG_DATA_HOME", dir.file("data-home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
         setenv("CANCEL_LABEL", "Quit", 1);
     }
     void TearDown() override {
         if (program > 0) waitForExit(program, 1);
         setenv("PATH", savedPath.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
         unsetenv("XDG_DATA_HOME");
         alarm(0);
     }

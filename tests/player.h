@@ -22,9 +22,9 @@ inline bool handOverToPlayer(const std::vector<std::string>& paths) {
     return true;
 }
 
-// `command` run with `home` as its home, where the player's data directory then lies.
+// `command` run with `home` as its home, where the player's data and configuration directories then lie.
 inline std::vector<std::string> inHome(const std::string& home, const std::vector<std::string>& command) {
-    std::vector<std::string> run = {"env", "-u", "XDG_DATA_HOME", "HOME=" + home};
+    std::vector<std::string> run = {"env", "-u", "XDG_DATA_HOME", "-u", "XDG_CONFIG_HOME", "HOME=" + home};
     run.insert(run.end(), command.begin(), command.end());
     return run;
 }

@@ -1,5 +1,5 @@
 // The real program played from the keyboard: Play, pause and resume, a throw aimed with the arrows,
-// full screen and back.
+// full screen and back, and the settings it leaves.
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST_F(Keys, EnterPlaysAndArrowsPullAThrowThatSpaceLetsGo) {
     quit();
 }
 
-TEST_F(Keys, F11AndAltEnterSwitchFullScreenAndBack) {
+TEST_F(Keys, F11AndAltEnterSwitchFullScreenAndBackAndTheSettingsKeepIt) {
     startPlaying();
     const std::string screen = commandOutput("xdotool getdisplaygeometry | tr ' ' x");
     const auto geometry = [&] { return commandOutput("xdotool getwindowgeometry " + window); };
@@ -93,7 +93,14 @@ TEST_F(Keys, F11AndAltEnterSwitchFullScreenAndBack) {
     becomes(screen);
     press("F11");
     becomes("640x480");
-    quit();
+    // The marker's switch and the window are in the settings the program leaves.
+    press("a");
+    press("F11");
+    becomes(screen);
+    press("ctrl+q");
+    expectCleanEnd();
+    EXPECT_EQ(dir.read("config/vumo/settings.ini"),
+              "[window]\nwidth=640\nheight=480\nfullscreen=1\n[play]\nlanding=0\n");
 }
 
 } // namespace

@@ -63,21 +63,26 @@ protected:
 };
 
 TEST_F(WelcomeDialog, OkStartsWindowedOrFullScreenAsTheBoxSays) {
+    // The box starts as the mode the settings left: checked for full screen.
     struct Case {
         const char* name;
+        bool startsWindowed;
         std::vector<std::string> actions;
         bool windowed;
     };
     const Case cases[] = {
-        {"box left unchecked", {"centred", "press:Ok"}, true},
-        {"box checked", {"press:Play Full Screen", "press:Ok"}, false},
+        {"box left unchecked", true, {"centred", "press:Ok"}, true},
+        {"box checked", true, {"press:Play Full Screen", "press:Ok"}, false},
         {"box checked then unchecked",
+         true,
          {"press:Play Full Screen", "press:Play Full Screen", "press:Ok"},
          true},
+        {"box left checked from last time", false, {"press:Ok"}, false},
+        {"box unchecked from last time", false, {"press:Play Full Screen", "press:Ok"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        isWindowed = !c.windowed;
+        isWindowed = c.startsWindowed;
         EXPECT_TRUE(answer(c.actions));
         EXPECT_EQ(isWindowed, c.windowed);
     }

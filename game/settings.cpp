@@ -1,0 +1,71 @@
+// The player's settings that prefs.raw has no room for: the window's size, full screen, the landing
+// marker's switch. Kept in settings.ini of the player's configuration folder, read with the INI
+// reader key by key (a key missing or holding anything but a plain number in its range keeps its
+// default), and saved whole at the end of the run through KSaveFile, the last copy of the game to end
+// having its way.
+#include "game/game.h"
+
+#include "srcs/KIniReader.h"
+#include "srcs/KPlayerFiles.h"
+#include "srcs/KSaveFile.h"
+#include "srcs/KWindow.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char kSettingsFile[] = "settings.ini";
+// Larger than any desktop: a size beyond it is garbage, not a wish.
+const long kLargestSide = 16384;
+
+// The value of `key` in `section` when it is a whole number from `least` to `most`.
+bool readNumber(KIniReader& ini, const char* section, const char* key, long least, long most, long* value) {
+    char text[32];
+    if (!ini.getString(section, key, text, sizeof text) || text[0] == '\0') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || number < least || number > most) return false;
+    *value = number;
+    return true;
+}
+
+// settings.ini's path into `path`; false when its folder cannot be named or made.
+bool settingsPath(char (&path)[260]) {
+    std::snprintf(path, sizeof path, "%s", KPlayerFiles::configFilePath(kSettingsFile));
+    return path[0] != '\0';
+}
+
+} // namespace
+
+void LoadSettings() {
+    char path[260];
+    if (!settingsPath(path)) return;
+    KIniReader ini;
+    if (!ini.setIni(path)) return;
+    long width = 0, height = 0, value = 0;
+    if (readNumber(ini, "window", "width", 1, kLargestSide, &width) &&
+        readNumber(ini, "window", "height", 1, kLargestSide, &height)) {
+        KWindow::setWindowedSize(static_cast<int>(width), static_cast<int>(height));
+    }
+    if (readNumber(ini, "window", "fullscreen", 0, 1, &value)) isWindowed = value == 0;
+    if (readNumber(ini, "play", "landing", 0, 1, &value)) gShowLanding = value == 1;
+}
+
+void SaveSettings() {
+    char path[260];
+    if (!settingsPath(path)) return;
+    int width = 0, height = 0;
+    KWindow::getWindowedSize(&width, &height);
+    const bool fullscreen = KWindow::hasWindow() ? KWindow::isFullScreen() : !isWindowed;
+    char text[256];
+    const int length =
+        std::snprintf(text, sizeof text, "[window]\nwidth=%d\nheight=%d\nfullscreen=%d\n[play]\nlanding=%d\n",
+                      width, height, fullscreen ? 1 : 0, gShowLanding ? 1 : 0);
+    KSaveFile file;
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof text && file.lock(path)) {
+        file.replace(text, static_cast<std::size_t>(length));
+    }
+}

@@ -1,0 +1,153 @@
+// settings.ini through the real reader and writer: files of every kind of damage read key by key,
+// saves that come back as they went, the player's folders found by the desktop's convention.
+#include "game/game.h"
+#include "srcs/KPlayerFiles.h"
+#include "srcs/KWindow.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Settings {
+    int width, height;
+    bool windowed, landing;
+};
+bool operator==(const Settings& a, const Settings& b) {
+    return a.width == b.width && a.height == b.height && a.windowed == b.windowed && a.landing == b.landing;
+}
+std::ostream& operator<<(std::ostream& out, const Settings& s) {
+    return out << s.width << "x" << s.height << (s.windowed ? " windowed" : " full screen")
+               << (s.landing ? ", marker on" : ", marker off");
+}
+const Settings kDefaults{0, 0, true, true};
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+        reset();
+    }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+    static void reset() {
+        KWindow::setWindowedSize(0, 0);
+        isWindowed = true;
+        gShowLanding = true;
+    }
+    static Settings loaded() {
+        reset();
+        LoadSettings();
+        Settings s{0, 0, isWindowed, gShowLanding};
+        KWindow::getWindowedSize(&s.width, &s.height);
+        return s;
+    }
+    void writeSettings(const std::string& text) {
+        mkdir(dir.file("config").c_str(), 0700);
+        mkdir(dir.file("config/vumo").c_str(), 0700);
+        dir.write("config/vumo/settings.ini", text);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(SettingsFile, BadContentIsIgnoredKeyByKey) {
+    const std::string good = "[window]\nwidth=1280\nheight=960\nfullscreen=1\n[play]\nlanding=0\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {"whole", good, {1280, 960, false, false}},
+        {"empty", "", kDefaults},
+        {"garbage", std::string("\x01\xff[[=\n\0==", 10), kDefaults},
+        {"cut in the middle", good.substr(0, 30), {1280, 960, true, true}},
+        {"Windows line ends",
+         "[window]\r\nwidth=800\r\nheight=600\r\nfullscreen=0\r\n",
+         {800, 600, true, true}},
+        {"a width that is no number", "[window]\nwidth=big\nheight=960\nfullscreen=1\n", {0, 0, false, true}},
+        {"a number with more after it",
+         "[window]\nwidth=1280px\nheight=960\n[play]\nlanding=0\n",
+         {0, 0, true, false}},
+        {"a size beyond any desktop", "[window]\nwidth=99999999999\nheight=960\n", kDefaults},
+        {"a negative size", "[window]\nwidth=-640\nheight=480\n", kDefaults},
+        {"switches other than 0 and 1", "[window]\nfullscreen=2\n[play]\nlanding=yes\n", kDefaults},
+        {"keys outside their section", "width=1280\nheight=960\nlanding=0\n", kDefaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings(c.text);
+        EXPECT_EQ(loaded(), c.expected);
+    }
+}
+
+TEST_F(SettingsFile, AMissingFileLeavesTheDefaults) {
+    EXPECT_EQ(loaded(), kDefaults);
+}
+
+TEST_F(SettingsFile, ASaveComesBackAsItWentAndLeavesNothingBeside) {
+    struct Case {
+        Settings saved;
+    };
+    const Case cases[] = {{{1920, 1440, true, false}}, {{640, 480, false, true}}};
+    for (const Case& c : cases) {
+        KWindow::setWindowedSize(c.saved.width, c.saved.height);
+        isWindowed = c.saved.windowed;
+        gShowLanding = c.saved.landing;
+        SaveSettings();
+        EXPECT_EQ(loaded(), c.saved);
+    }
+    EXPECT_EQ(std::system(("test $(ls -A '" + dir.file("config/vumo") + "' | wc -l) = 1").c_str()), 0)
+        << "only settings.ini, nothing of the save beside it";
+}
+
+TEST_F(SettingsFile, TheFoldersFollowTheDesktopsConvention) {
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", dir.path().c_str(), 1);
+    struct Case {
+        const char* name;
+        const char* variable;
+        std::string value; // empty: unset
+        bool config;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"configuration, set", "XDG_CONFIG_HOME", dir.file("c"), true, dir.path() + "/c/vumo/settings.ini"},
+        {"configuration, unset", "XDG_CONFIG_HOME", "", true, dir.path() + "/.config/vumo/settings.ini"},
+        {"configuration, relative", "XDG_CONFIG_HOME", "relative", true,
+         dir.path() + "/.config/vumo/settings.ini"},
+        {"data, set, its parents missing", "XDG_DATA_HOME", dir.file("d/deeper"), false,
+         dir.path() + "/d/deeper/vumo/settings.ini"},
+        {"data, unset", "XDG_DATA_HOME", "", false, dir.path() + "/.local/share/vumo/settings.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.value.empty()) {
+            setenv(c.variable, c.value.c_str(), 1);
+        } else {
+            unsetenv(c.variable);
+        }
+        const std::string path = c.config ? KPlayerFiles::configFilePath("settings.ini")
+                                          : KPlayerFiles::dataFilePath("settings.ini");
+        EXPECT_EQ(path, c.expected);
+        struct stat folder {};
+        const std::string made = c.expected.substr(0, c.expected.rfind('/'));
+        EXPECT_EQ(stat(made.c_str(), &folder), 0);
+        EXPECT_TRUE(S_ISDIR(folder.st_mode));
+        unsetenv(c.variable);
+    }
+    // A folder that cannot be made: a file stands where it would go.
+    dir.write("blocked", "");
+    setenv("XDG_DATA_HOME", dir.file("blocked").c_str(), 1);
+    EXPECT_STREQ(KPlayerFiles::dataFilePath("scores.ini"), "");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", home.c_str(), 1);
+}
+
+} // namespace
