@@ -22,6 +22,9 @@ const int kStickRest = 8000;
 enum class PullBy { nobody, keys, pad };
 PullBy pullBy = PullBy::nobody;
 long pullX = kAnchorX, pullY = kAnchorY;
+// After a throw or a drop by the pad, a new pull waits for the stick to come back to rest, so that a
+// stick still held does not grab the ball again at once.
+bool stickMustRest = false;
 
 bool heldOrTapped(EKeyboardLayout key) {
     return KInput::isKeyDown(key) || KInput::isKeyPressed(key);
@@ -77,10 +80,11 @@ void backToRest() {
 bool AimWithKeysOrPad() {
     long dx = 0, dy = 0;
     arrowMove(&dx, &dy);
+    if (!stickDeflected()) stickMustRest = false;
     if (pullBy == PullBy::nobody) {
         if (dx != 0 || dy != 0) {
             pullBy = PullBy::keys;
-        } else if (stickDeflected()) {
+        } else if (stickDeflected() && !stickMustRest) {
             pullBy = PullBy::pad;
         } else {
             return false;
@@ -90,6 +94,7 @@ bool AimWithKeysOrPad() {
     }
     // Let go where the last held frame put the ball, as a mouse release is.
     if (letGoAsked()) {
+        stickMustRest = pullBy == PullBy::pad;
         pullBy = PullBy::nobody;
         if (IsPullLongEnough(pullX, pullY)) {
             ThrowTheBall(pullX, pullY);
@@ -99,6 +104,7 @@ bool AimWithKeysOrPad() {
         return true;
     }
     if (dropAsked()) {
+        stickMustRest = pullBy == PullBy::pad;
         pullBy = PullBy::nobody;
         backToRest();
         return true;

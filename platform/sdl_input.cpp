@@ -96,6 +96,8 @@ void takeGamepad(Gamepad* state) {
     followAttachedPad();
     *state = Gamepad{};
     if (!pad) return;
+    // Read as it is now, whether or not the event pump updated the pads.
+    SDL_GameControllerUpdate();
     state->attached = true;
     state->stickX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
     state->stickY = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);

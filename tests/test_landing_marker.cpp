@@ -1,11 +1,14 @@
 // Where the ball will land, against where it does: pulls held with the real pointer through the X
-// server, the marked cell read back from the screen, then the throw let go and played out frame by
-// frame, and the cube it destroyed read back from the screen too.
+// server, or with a gamepad's stick (a virtual joystick that SDL takes for a gamepad), the marked cell
+// read back from the screen, then the throw let go and played out frame by frame, and the cube it
+// destroyed read back from the screen too.
 #include "play_screen.h"
 
 #include "game_field_picture.h"
+#include "srcs/KInput.h"
 #include "tests/x11_client.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,6 +147,101 @@ TEST_F(LandingMarker, TheSwitchHidesIt) {
     pointAt(kAnchorX, kAnchorY + 30);
     frame();
     EXPECT_EQ(markedCell(), kNothing);
+}
+
+// A gamepad plugged in while the game runs, driven as a player's hand would.
+class Gamepad : public LandingMarker {
+protected:
+    void SetUp() override {
+        LandingMarker::SetUp();
+        // A gamepad is heard only by the window with the focus, as the player's is.
+        commandOutput("xdotool windowfocus --sync " + windowId);
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Vumo test pad";
+        device = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        pad = SDL_JoystickOpen(device);
+        ASSERT_NE(pad, nullptr);
+        for (int i = 0; i < 10 && !KInput::hasGamepad(); ++i) KWindow::flipBackBuffer(false);
+        ASSERT_TRUE(KInput::hasGamepad());
+    }
+    void TearDown() override {
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(device);
+        KWindow::flipBackBuffer(false);
+        LandingMarker::TearDown();
+    }
+    // A frame as the frame loop runs it while the field is still: the keys and buttons, then the ball.
+    static void padFrame() {
+        KWindow::flipBackBuffer(false);
+        clearScreen();
+        DoTheKeys();
+        DisplayGameField();
+        PlayTheBall();
+    }
+    void tap(SDL_GameControllerButton button) {
+        SDL_JoystickSetVirtualButton(pad, button, 1);
+        padFrame();
+        SDL_JoystickSetVirtualButton(pad, button, 0);
+        padFrame();
+    }
+
+    int device = -1;
+    SDL_Joystick* pad = nullptr;
+};
+
+TEST_F(Gamepad, TheStickPullsAThrowThatALetsGoOntoItsMarkedCell) {
+    // Full deflection is the longest throw, 113 pixels: this is a pull of 40 straight down.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 11599);
+    padFrame();
+    padFrame();
+    const Cell marked = markedCell();
+    EXPECT_EQ(marked, (Cell{4, 6}));
+    EXPECT_FALSE(laBoule.moving);
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    padFrame();
+    EXPECT_TRUE(laBoule.moving);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    for (int i = 0; i < 200 && laBoule.alive; ++i) padFrame();
+    for (int i = 0; i < 12; ++i) padFrame();
+    EXPECT_EQ(destroyedCell(), marked);
+}
+
+TEST_F(Gamepad, BDropsThePullAndStartIsPlayOrPause) {
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -20000);
+    padFrame();
+    padFrame();
+    EXPECT_NE(markedCell(), kNothing);
+    // Dropped, the ball is back at rest, and the stick still held takes it again only once it has
+    // been let back to rest.
+    tap(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(laBoule.moving);
+    EXPECT_EQ(laBoule.x, 167);
+    EXPECT_EQ(laBoule.y, 319);
+    EXPECT_EQ(markedCell(), kNothing);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    padFrame();
+    EXPECT_EQ(markedCell(), kNothing);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -20000);
+    padFrame();
+    padFrame();
+    EXPECT_NE(markedCell(), kNothing);
+    tap(SDL_CONTROLLER_BUTTON_B);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(gPaused);
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(gPaused);
+    gGameover = true;
+    tap(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_FALSE(gGameover) << "Start is Play while the game is over";
 }
 
 } // namespace
