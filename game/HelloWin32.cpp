@@ -112,6 +112,7 @@ int WinMain(void*, void*, char*, int) {
     // The run's best score is kept even when the display goes away under the game; the save runs
     // once, by whichever way the run ends.
     KWindow::setDisplayLostHandler(SaveHiscore);
+    LoadScores();
     LoadSounds();
     KInput::hidePointer();
     DoTheGame();

@@ -64,6 +64,7 @@ void CheckGameOver() {
             PlayEffect(snd_go, gVolumeSfx / 2);
             gGameover = true;
             brickIndex = 0;
+            gScorePending = true;
         }
         return;
     }

@@ -19,6 +19,7 @@ void DoOneFrame(long& fall) {
     DisplayNumber(gScore, 384, 321, 231, false, kScoreBoxRight);
     DisplayNumber(gPrefs.hiscore, 414, 353, 262, false, kScoreBoxRight);
     if (!gPaused) PlayTheBall();
+    FollowTheGameEnd();
     // The lid over the entry row, where new cubes gather.
     surf_sprites->blitAlphaRect(11, 297, 316, 341, 19, 15, false, false);
     DoTheMenus();

@@ -27,6 +27,43 @@ void SaveHiscore();
 void LoadSettings();
 void SaveSettings();
 
+// ---- The table of best games ----------------------------------------------------------------
+
+const int kScoreRows = 10;
+const int kNameBytes = 64; // UTF-8, with its terminating zero
+// One game of the table: its score, the player's name, the day it was played (YYYY-MM-DD, or empty)
+// and its length in seconds of play.
+struct sScoreRow {
+    double score;
+    char name[kNameBytes];
+    char date[11];
+    long seconds;
+};
+// Best first; gScoreCount rows are in use.
+extern sScoreRow gScores[kScoreRows];
+extern int gScoreCount;
+
+// Reads scores.ini of the player's data folder; a missing or garbled file gives the rows it holds
+// whole, or none.
+void LoadScores();
+// Saves a game into scores.ini: under the file's lock, the table read again (another copy of the game
+// may have saved since), the game entered where it belongs, and the file replaced whole. False when
+// it could not; the table then holds what was read.
+bool SaveScoreEntry(const sScoreRow& game);
+// Puts a game into the table where its score belongs (after the equal ones already there): its row,
+// or -1 when it does not make the ten best or scored nothing.
+int EnterScore(double score, const char* name, const char* date, long seconds);
+// The row's name, mended to UTF-8 without control characters and cut to fit.
+void SetScoreName(sScoreRow& row, const char* name);
+// Set when a game ends (CheckGameOver); the frame loop then enters it once its last flight is down.
+extern bool gScorePending;
+// Frames of the current game played (not paused), counted by AdvanceTheGame.
+extern long gPlayedFrames;
+// Shows the table; with `newRow` of a game just entered, asks its name with that row selected.
+void ShowBestGames(int newRow);
+// Once a frame: a game just ended that makes the table is entered, named and saved.
+void FollowTheGameEnd();
+
 // ---- Game state ------------------------------------------------------------------------------
 
 // One cell of the field. zoom tells the cell's state: 0 empty, exactly 1 a whole cube (at rest or

@@ -60,6 +60,8 @@ void StartGame() {
     // A hold left over from the last game must not throw the ball as the Play button is released.
     toBeLaunched = false;
     DropKeyOrPadPull();
+    gPlayedFrames = 0;
+    gScorePending = false;
     for (starter = 0; starter < kFieldSize; ++starter) AddBrick(starter);
 }
 
@@ -73,6 +75,7 @@ void AdvanceTheGame(long& fall) {
         drainBottomRow(fall);
         return;
     }
+    ++gPlayedFrames;
     advanceBonusClock();
     advanceCubeClock();
     if (!isStillFalling() && !laBoule.alive) InitBoule();

@@ -71,6 +71,8 @@ void DoTheMenus() {
     const bool click = !bt && mainMenuOldbt;
     if (overQuit && click) PressQuit();
     if (click && gGameover && overPlay) PressPlay();
+    // The best score's figure opens the table of best games.
+    if (click && inside(mx, my, 405, 348, 560, 380)) ShowBestGames(-1);
     mainMenuOldbt = bt;
 }
 

@@ -7,11 +7,13 @@
 
 namespace platform {
 
-enum class DialogControlKind { Picture, CheckBox, PushButton, DefaultPushButton };
+enum class DialogControlKind { Picture, CheckBox, PushButton, DefaultPushButton, Label, Edit, Table };
 
 // Position and size are in dialog units: a quarter of the font's average character width across and an
 // eighth of its height down. A picture's text names the compiled-in resource it shows, at the
-// resource's own size in pixels.
+// resource's own size in pixels. A label shows its text; an edit is one line of text the player types
+// (its text is where it starts), and sends its id as a command whenever that changes; a table's text
+// is its column titles, separated by tabs, and its rows are set once the dialog exists.
 struct DialogControl {
     DialogControlKind kind;
     int id;
@@ -58,6 +60,14 @@ void endDialog(Dialog* dialog, int result);
 bool isDialogButtonChecked(Dialog* dialog, int control);
 // Checks or clears the check box `control`.
 void checkDialogButton(Dialog* dialog, int control, bool checked);
+
+// The text of a label or an edit, in UTF-8: set, and read (cut to fit `size`, at a whole character).
+void setDialogItemText(Dialog* dialog, int control, const char* text);
+void getDialogItemText(Dialog* dialog, int control, char* text, std::size_t size);
+
+// Fills the table `control` with `count` rows, each its cells separated by tabs, and selects the row
+// `selected` (none when it is out of range), scrolled into view.
+void setDialogTableRows(Dialog* dialog, int control, const char* const* rows, int count, int selected);
 
 // Converts a rectangle from the dialog's units to pixels, in place.
 void mapDialogRect(Dialog* dialog, DialogRect* rect);

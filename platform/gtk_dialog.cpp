@@ -1,6 +1,7 @@
 // Modal dialogs from a template, on GTK 3: a window with a caption bar of its own (so its height is
 // known), controls placed at fixed pixel positions converted from dialog units with the template's
-// font, and a nested main loop that routes commands to the dialog procedure.
+// font (labels, one-line edits, tables of text rows besides pictures and buttons), and a nested main
+// loop that routes commands to the dialog procedure.
 // Depends on: GTK 3 (GDK, GdkPixbuf, Pango). Limits: the template's font is asked for by name and
 // fontconfig substitutes the nearest one it has; when GTK cannot open a display the dialog cannot be
 // shown; one dialog at a time, on the thread that first ran one.
@@ -11,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -133,6 +135,30 @@ gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE;
 }
 
+// The characters an edit takes at most.
+constexpr int kEditLongest = 40;
+
+// A list of rows in columns whose titles are `titles`, separated by tabs, inside a scrolled frame.
+GtkWidget* tableWidget(const char* titles) {
+    gchar** names = g_strsplit(titles, "\t", -1);
+    const int columns = static_cast<int>(g_strv_length(names));
+    std::vector<GType> types(static_cast<std::size_t>(columns), G_TYPE_STRING);
+    GtkListStore* store = gtk_list_store_newv(columns, types.data());
+    GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+    g_object_unref(store);
+    for (int i = 0; i < columns; ++i) {
+        GtkCellRenderer* cell = gtk_cell_renderer_text_new();
+        gtk_tree_view_append_column(GTK_TREE_VIEW(view), gtk_tree_view_column_new_with_attributes(
+                                                             names[i], cell, "text", i, nullptr));
+    }
+    g_strfreev(names);
+    GtkWidget* frame = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(frame), GTK_SHADOW_IN);
+    gtk_container_add(GTK_CONTAINER(frame), view);
+    return frame;
+}
+
 GtkWidget* controlWidget(const DialogControl& control, Dialog* dialog) {
     GtkWidget* widget = nullptr;
     switch (control.kind) {
@@ -147,6 +173,18 @@ GtkWidget* controlWidget(const DialogControl& control, Dialog* dialog) {
         widget = gtk_button_new_with_label(control.text);
         g_signal_connect(widget, "clicked", G_CALLBACK(onButton), dialog);
         break;
+    case DialogControlKind::Label:
+        widget = gtk_label_new(control.text);
+        gtk_label_set_xalign(GTK_LABEL(widget), 0);
+        break;
+    case DialogControlKind::Edit:
+        widget = gtk_entry_new();
+        gtk_entry_set_text(GTK_ENTRY(widget), control.text);
+        gtk_entry_set_max_length(GTK_ENTRY(widget), kEditLongest);
+        g_signal_connect(widget, "changed", G_CALLBACK(onButton), dialog);
+        break;
+    case DialogControlKind::Table:
+        return tableWidget(control.text);
     }
     return widget;
 }
@@ -251,6 +289,65 @@ void checkDialogButton(Dialog* dialog, int control, bool checked) {
             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.widget), checked);
         }
     }
+}
+
+namespace {
+
+GtkWidget* controlOf(Dialog* dialog, int control) {
+    for (const Dialog::Control& c : dialog->controls) {
+        if (c.id == control) return c.widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void setDialogItemText(Dialog* dialog, int control, const char* text) {
+    GtkWidget* widget = controlOf(dialog, control);
+    if (widget && GTK_IS_LABEL(widget)) gtk_label_set_text(GTK_LABEL(widget), text);
+    if (widget && GTK_IS_ENTRY(widget)) gtk_entry_set_text(GTK_ENTRY(widget), text);
+}
+
+void getDialogItemText(Dialog* dialog, int control, char* text, std::size_t size) {
+    if (size == 0) return;
+    text[0] = '\0';
+    GtkWidget* widget = controlOf(dialog, control);
+    const gchar* shown = nullptr;
+    if (widget && GTK_IS_LABEL(widget)) shown = gtk_label_get_text(GTK_LABEL(widget));
+    if (widget && GTK_IS_ENTRY(widget)) shown = gtk_entry_get_text(GTK_ENTRY(widget));
+    if (!shown) return;
+    // Cut before a character that would not fit whole.
+    const gchar* end = shown;
+    while (*end) {
+        const gchar* next = g_utf8_next_char(end);
+        if (static_cast<std::size_t>(next - shown) >= size) break;
+        end = next;
+    }
+    std::memcpy(text, shown, static_cast<std::size_t>(end - shown));
+    text[end - shown] = '\0';
+}
+
+void setDialogTableRows(Dialog* dialog, int control, const char* const* rows, int count, int selected) {
+    GtkWidget* frame = controlOf(dialog, control);
+    GtkWidget* view = frame && GTK_IS_BIN(frame) ? gtk_bin_get_child(GTK_BIN(frame)) : nullptr;
+    if (!view || !GTK_IS_TREE_VIEW(view)) return;
+    GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(view)));
+    const int columns = gtk_tree_model_get_n_columns(GTK_TREE_MODEL(store));
+    gtk_list_store_clear(store);
+    for (int r = 0; r < count; ++r) {
+        gchar** cells = g_strsplit(rows[r], "\t", columns);
+        GtkTreeIter row;
+        gtk_list_store_append(store, &row);
+        for (int c = 0; c < columns && cells[c]; ++c) gtk_list_store_set(store, &row, c, cells[c], -1);
+        g_strfreev(cells);
+    }
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(view));
+    gtk_tree_selection_unselect_all(selection);
+    if (selected < 0 || selected >= count) return;
+    GtkTreePath* path = gtk_tree_path_new_from_indices(selected, -1);
+    gtk_tree_selection_select_path(selection, path);
+    gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(view), path, nullptr, FALSE, 0, 0);
+    gtk_tree_path_free(path);
 }
 
 void mapDialogRect(Dialog* dialog, DialogRect* rect) {

@@ -5,6 +5,8 @@
 
 #include "platform/dialog.h"
 
+#include <cstddef>
+
 class KDialog {
 public:
     using Handle = platform::Dialog;
@@ -28,6 +30,15 @@ public:
     }
     static void check(Handle* dialog, int control, bool checked) {
         platform::checkDialogButton(dialog, control, checked);
+    }
+    static void setText(Handle* dialog, int control, const char* text) {
+        platform::setDialogItemText(dialog, control, text);
+    }
+    static void getText(Handle* dialog, int control, char* text, std::size_t size) {
+        platform::getDialogItemText(dialog, control, text, size);
+    }
+    static void setTableRows(Handle* dialog, int control, const char* const* rows, int count, int selected) {
+        platform::setDialogTableRows(dialog, control, rows, count, selected);
     }
     static void mapRect(Handle* dialog, Rect* rect) { platform::mapDialogRect(dialog, rect); }
     static void move(Handle* dialog, int x, int y, int width, int height) {

@@ -4,6 +4,11 @@
 Usage: dialog_driver.py CAPTION ACTION...
   press:LABEL   activates the push button or check box with that label
   key:KEYSYM    types a key into the dialog's window (xdotool)
+  type:TEXT     replaces the text of the dialog's one-line edit with TEXT
+  text:TEXT     a label of the dialog reads TEXT
+  row:N:CELLS   row N (from 0) of the dialog's table reads CELLS, its cells joined with '|'
+  selected:N    row N is the table's one selected row
+  shot:PATH     saves a picture of the dialog's window to PATH
   open          the dialog is still on screen half a second later
   centred       the dialog's window lies in the middle of the screen, to a pixel
 Waits up to 15 s for the dialog to appear. Exits with 0 when every action succeeded; on a failure it
@@ -50,6 +55,54 @@ def key(caption, keysym):
                            "key", keysym], check=False).returncode == 0
 
 
+def edit(dialog):
+    return pyatspi.findDescendant(dialog, lambda a: a.getRole() == pyatspi.ROLE_TEXT and
+                                  a.getState().contains(pyatspi.STATE_EDITABLE))
+
+
+def type_text(dialog, text):
+    entry = edit(dialog)
+    return entry is not None and entry.queryEditableText().setTextContents(text)
+
+
+def has_label(dialog, text):
+    return pyatspi.findDescendant(dialog, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name == text) \
+        is not None
+
+
+def table(dialog):
+    found = pyatspi.findDescendant(dialog, lambda a: a.getRole() in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE))
+    return found.queryTable() if found is not None else None
+
+
+def row_reads(dialog, argument):
+    number, _, expected = argument.partition(":")
+    grid = table(dialog)
+    row = int(number)
+    if grid is None or row >= grid.nRows:
+        print(f"no row {row}", file=sys.stderr)
+        return False
+    cells = "|".join(grid.getAccessibleAt(row, column).name for column in range(grid.nColumns))
+    if cells != expected:
+        print(f"row {row} reads {cells!r}", file=sys.stderr)
+    return cells == expected
+
+
+def selected(dialog, argument):
+    grid = table(dialog)
+    rows = list(grid.getSelectedRows()) if grid is not None else []
+    if rows != [int(argument)]:
+        print(f"selected rows {rows}", file=sys.stderr)
+    return rows == [int(argument)]
+
+
+def shot(caption, path):
+    time.sleep(0.3)  # drawn, not only mapped
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}$"], capture_output=True,
+                           text=True, check=False).stdout.split()
+    return bool(found) and subprocess.run(["import", "-window", found[-1], path], check=False).returncode == 0
+
+
 def centred(dialog):
     x, y, width, height = dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     geometry = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
@@ -67,6 +120,16 @@ def run(caption, action, dialog):
         return press(dialog, argument)
     if verb == "key":
         return key(caption, argument)
+    if verb == "type":
+        return type_text(dialog, argument)
+    if verb == "text":
+        return has_label(dialog, argument)
+    if verb == "row":
+        return row_reads(dialog, argument)
+    if verb == "selected":
+        return selected(dialog, argument)
+    if verb == "shot":
+        return shot(caption, argument)
     if verb == "open":
         time.sleep(0.5)
         return find_dialog(caption, timeout=0.5) is not None

@@ -1,0 +1,209 @@
+// The table of the ten best games: score, name, date and length in seconds, best first, kept in
+// scores.ini of the player's data folder. Read with the INI reader row by row and key by key: a row
+// needs a score, a garbled name, date or length is left blank, and rows past the tenth are not read.
+// Names are stored with '%', '=', brackets and control characters written as %XX, so that no value
+// can look like a key or end a line; text that is not UTF-8 is mended. A save locks the file and folds
+// the new game into what it holds then. prefs.raw is not touched.
+#include "game/game.h"
+
+#include "srcs/KIniReader.h"
+#include "srcs/KPlayerFiles.h"
+#include "srcs/KSaveFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+sScoreRow gScores[kScoreRows] = {};
+int gScoreCount = 0;
+
+namespace {
+
+const char kScoresFile[] = "scores.ini";
+const char kSection[] = "scores";
+// Past this a score is garbage: a game cannot come near it.
+const double kLargestScore = 1e15;
+const long kLongestGame = 100L * 24 * 3600;
+
+// Copies `from` into `to` (of `size` bytes) as UTF-8, every byte that begins no well-formed sequence
+// and every control character turned into '?', cut at a whole character.
+void mendText(const char* from, char* to, std::size_t size) {
+    std::size_t out = 0;
+    const auto* in = reinterpret_cast<const unsigned char*>(from);
+    while (*in) {
+        std::size_t length = *in < 0x80         ? 1
+                             : (*in >> 5) == 6  ? 2
+                             : (*in >> 4) == 14 ? 3
+                             : (*in >> 3) == 30 ? 4
+                                                : 0;
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((in[i] & 0xc0) != 0x80) length = 0;
+        }
+        const unsigned char* piece = in;
+        const unsigned char mended = '?';
+        if (length == 0 || (length == 1 && (*in < 0x20 || *in == 0x7f))) {
+            piece = &mended;
+            length = 1;
+            ++in;
+        } else {
+            in += length;
+        }
+        if (out + length >= size) break;
+        std::memcpy(to + out, piece, length);
+        out += length;
+    }
+    to[out] = '\0';
+}
+
+bool needsEscape(unsigned char c) {
+    return c < 0x20 || c == 0x7f || c == '%' || c == '=' || c == '[' || c == ']';
+}
+
+void escapeName(const char* name, char* out, std::size_t size) {
+    std::size_t at = 0;
+    for (const auto* c = reinterpret_cast<const unsigned char*>(name); *c && at + 4 < size; ++c) {
+        if (needsEscape(*c)) {
+            at += static_cast<std::size_t>(std::snprintf(out + at, size - at, "%%%02X", *c));
+        } else {
+            out[at++] = static_cast<char>(*c);
+        }
+    }
+    out[at] = '\0';
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+void unescapeName(const char* text, char* name, std::size_t size) {
+    char raw[kNameBytes * 4];
+    std::size_t at = 0;
+    for (const char* c = text; *c && at + 1 < sizeof raw; ++c) {
+        const int high = c[0] == '%' ? hexDigit(c[1]) : -1;
+        const int low = high >= 0 ? hexDigit(c[2]) : -1;
+        if (low >= 0) {
+            raw[at++] = static_cast<char>(high * 16 + low);
+            c += 2;
+        } else {
+            raw[at++] = *c;
+        }
+    }
+    raw[at] = '\0';
+    mendText(raw, name, size);
+}
+
+bool readValue(KIniReader& ini, const char* key, int row, char* value, long size) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d", key, row);
+    return ini.getString(kSection, name, value, size) && value[0] != '\0';
+}
+
+bool parseScore(const char* text, double* score) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text, &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value <= 0 || value > kLargestScore)
+        return false;
+    *score = std::floor(value);
+    return true;
+}
+
+bool isDate(const char* text) {
+    if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (int i = 0; i < 10; ++i) {
+        if (i != 4 && i != 7 && (text[i] < '0' || text[i] > '9')) return false;
+    }
+    const int month = (text[5] - '0') * 10 + (text[6] - '0');
+    const int day = (text[8] - '0') * 10 + (text[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+bool parseSeconds(const char* text, long* seconds) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 0 || value > kLongestGame) return false;
+    *seconds = value;
+    return true;
+}
+
+// scores.ini's path into `path`; false when its folder cannot be named or made.
+bool scoresPath(char (&path)[260]) {
+    std::snprintf(path, sizeof path, "%s", KPlayerFiles::dataFilePath(kScoresFile));
+    return path[0] != '\0';
+}
+
+} // namespace
+
+void SetScoreName(sScoreRow& row, const char* name) {
+    mendText(name, row.name, sizeof row.name);
+}
+
+void LoadScores() {
+    gScoreCount = 0;
+    char path[260];
+    KIniReader ini;
+    if (!scoresPath(path) || !ini.setIni(path)) return;
+    for (int row = 1; row <= kScoreRows; ++row) {
+        char value[kNameBytes * 4];
+        sScoreRow entry{};
+        if (!readValue(ini, "score", row, value, sizeof value) || !parseScore(value, &entry.score)) continue;
+        if (readValue(ini, "name", row, value, sizeof value))
+            unescapeName(value, entry.name, sizeof entry.name);
+        if (readValue(ini, "date", row, value, sizeof value) && isDate(value)) {
+            std::memcpy(entry.date, value, sizeof entry.date);
+        }
+        if (readValue(ini, "seconds", row, value, sizeof value)) parseSeconds(value, &entry.seconds);
+        // Best first, whatever order a hand-edited file put them in; the earlier of two equals first.
+        int at = gScoreCount;
+        while (at > 0 && gScores[at - 1].score < entry.score) {
+            gScores[at] = gScores[at - 1];
+            --at;
+        }
+        gScores[at] = entry;
+        ++gScoreCount;
+    }
+}
+
+bool SaveScoreEntry(const sScoreRow& game) {
+    char path[260];
+    KSaveFile file;
+    if (!scoresPath(path) || !file.lock(path)) return false;
+    // Another copy of the game may have saved games since the table was read: the file's rows as they
+    // are now, and this game among them.
+    LoadScores();
+    EnterScore(game.score, game.name, game.date, game.seconds);
+    static char text[kScoreRows * (kNameBytes * 3 + 128) + 32];
+    int length = std::snprintf(text, sizeof text, "[%s]\n", kSection);
+    for (int i = 0; i < gScoreCount; ++i) {
+        const sScoreRow& row = gScores[i];
+        char name[kNameBytes * 3 + 1];
+        escapeName(row.name, name, sizeof name);
+        length += std::snprintf(text + length, sizeof text - length,
+                                "score%d=%.0f\nname%d=%s\ndate%d=%s\nseconds%d=%ld\n", i + 1, row.score,
+                                i + 1, name, i + 1, row.date, i + 1, row.seconds);
+    }
+    return file.replace(text, static_cast<std::size_t>(length));
+}
+
+int EnterScore(double score, const char* name, const char* date, long seconds) {
+    if (!(score > 0)) return -1;
+    int at = gScoreCount;
+    while (at > 0 && gScores[at - 1].score < score) --at;
+    if (at >= kScoreRows) return -1;
+    const int last = gScoreCount < kScoreRows ? gScoreCount : kScoreRows - 1;
+    for (int i = last; i > at; --i) gScores[i] = gScores[i - 1];
+    if (gScoreCount < kScoreRows) ++gScoreCount;
+    sScoreRow& row = gScores[at];
+    row = sScoreRow{};
+    row.score = std::floor(score);
+    SetScoreName(row, name);
+    if (isDate(date)) std::memcpy(row.date, date, sizeof row.date);
+    row.seconds = seconds;
+    return at;
+}

@@ -1,0 +1,177 @@
+// scores.ini through the real reader and writer: files of every kind of damage read row by row and
+// key by key, games entered where their scores belong, saves that come back as they went.
+#include "game/game.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct Row {
+    double score;
+    std::string name, date;
+    long seconds;
+    bool operator==(const Row& o) const {
+        return score == o.score && name == o.name && date == o.date && seconds == o.seconds;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Row& r) {
+    return out << r.score << " '" << r.name << "' " << r.date << " " << r.seconds << "s";
+}
+
+std::vector<Row> table() {
+    std::vector<Row> rows;
+    for (int i = 0; i < gScoreCount; ++i)
+        rows.push_back({gScores[i].score, gScores[i].name, gScores[i].date, gScores[i].seconds});
+    return rows;
+}
+
+std::string row(int n, const std::string& score, const std::string& name, const std::string& date,
+                const std::string& seconds) {
+    const std::string k = std::to_string(n);
+    return "score" + k + "=" + score + "\nname" + k + "=" + name + "\ndate" + k + "=" + date + "\nseconds" +
+           k + "=" + seconds + "\n";
+}
+
+class ScoresFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", dir.file("share").c_str(), 1);
+        gScoreCount = 0;
+    }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+    void writeScores(const std::string& text) {
+        mkdir(dir.file("share").c_str(), 0700);
+        mkdir(dir.file("share/vumo").c_str(), 0700);
+        dir.write("share/vumo/scores.ini", text);
+    }
+    std::string saved() { return dir.read("share/vumo/scores.ini"); }
+
+    TempDir dir;
+};
+
+TEST_F(ScoresFile, BadContentIsIgnoredRowByRowAndKeyByKey) {
+    const std::string two =
+        "[scores]\n" + row(1, "1200", "Ann", "2026-03-04", "95") + row(2, "800", "Bob", "2025-12-31", "61");
+    std::string eleven = "[scores]\n";
+    for (int i = 1; i <= 11; ++i)
+        eleven += row(i, std::to_string(2000 - i), "P" + std::to_string(i), "", "1");
+    std::vector<Row> tenOfEleven;
+    for (int i = 1; i <= 10; ++i) tenOfEleven.push_back({2000.0 - i, "P" + std::to_string(i), "", 1});
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Row> expected;
+    };
+    const Case cases[] = {
+        {"two whole rows", two, {{1200, "Ann", "2026-03-04", 95}, {800, "Bob", "2025-12-31", 61}}},
+        {"empty", "", {}},
+        {"only the section", "[scores]\n", {}},
+        {"cut in the second row's name",
+         two.substr(0, two.find("name2=") + 7),
+         {{1200, "Ann", "2026-03-04", 95}, {800, "B", "", 0}}},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0score1=", 17), {}},
+        {"eleven rows: the eleventh is not read", eleven, tenOfEleven},
+        {"a row without a score is no row",
+         "[scores]\n" + row(1, "", "Ann", "2026-03-04", "95") + row(2, "800", "Bob", "2025-12-31", "61"),
+         {{800, "Bob", "2025-12-31", 61}}},
+        {"scores that are no scores",
+         "[scores]\n" + row(1, "-5", "a", "", "") + row(2, "nan", "b", "", "") +
+             row(3, "1e300", "c", "", "") + row(4, "12abc", "d", "", "") + row(5, "0", "e", "", ""),
+         {}},
+        {"bad date and length left blank",
+         "[scores]\n" + row(1, "50", "Ann", "2026-13-01", "-3"),
+         {{50, "Ann", "", 0}}},
+        {"out of order, best first",
+         "[scores]\n" + row(1, "10", "low", "", "") + row(2, "30", "high", "", "") +
+             row(3, "10", "low too", "", ""),
+         {{30, "high", "", 0}, {10, "low", "", 0}, {10, "low too", "", 0}}},
+        {"names escaped", "[scores]\n" + row(1, "7", "a%3Db%0Ac%25", "", ""), {{7, "a=b?c%", "", 0}}},
+        {"a raw '=' in a name ends nothing", "[scores]\n" + row(1, "7", "x=y", "", ""), {{7, "x=y", "", 0}}},
+        {"UTF-8 names",
+         "[scores]\n" + row(1, "9", "Zoë Ångström 東京", "", ""),
+         {{9, "Zoë Ångström 東京", "", 0}}},
+        {"bytes that are not UTF-8 mended",
+         "[scores]\n" + row(1, "9",
+                            "a\xff\xc3"
+                            "b",
+                            "", ""),
+         {{9,
+           "a?"
+           "?b",
+           "", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeScores(c.text);
+        LoadScores();
+        EXPECT_EQ(table(), c.expected);
+    }
+}
+
+TEST_F(ScoresFile, AMissingFileIsAnEmptyTable) {
+    gScoreCount = 3;
+    LoadScores();
+    EXPECT_EQ(gScoreCount, 0);
+}
+
+TEST_F(ScoresFile, GamesEnterWhereTheirScoresBelongAndOnlyTheTenBestStay) {
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(EnterScore(100 + 10 * i, "p", "2026-01-01", 1), 0);
+    // 190 down to 100: a tie goes after the equal game already there, and the last one drops out.
+    EXPECT_EQ(EnterScore(150, "tie", "", 0), 5);
+    EXPECT_EQ(gScores[4].name, std::string("p"));
+    EXPECT_EQ(gScoreCount, 10);
+    EXPECT_EQ(gScores[9].score, 110);
+    EXPECT_EQ(EnterScore(110, "equal to the last", "", 0), -1);
+    EXPECT_EQ(EnterScore(0, "nothing scored", "", 0), -1);
+    EXPECT_EQ(EnterScore(1000, "best", "", 0), 0);
+    EXPECT_EQ(gScores[9].score, 120);
+}
+
+TEST_F(ScoresFile, ASaveComesBackAsItWentWhateverTheNames) {
+    const char* names[] = {"Ann", "a=b", "line\nbreak", "[scores]", "%41", "Zoë 東京", "score2=5"};
+    for (const char* name : names) {
+        sScoreRow game{10, "", "2026-12-21", 42};
+        SetScoreName(game, name);
+        ASSERT_TRUE(SaveScoreEntry(game));
+    }
+    const std::vector<Row> before = table();
+    ASSERT_EQ(before.size(), 7u);
+    EXPECT_EQ(before[2].name, "line?break"); // a name is one line
+    gScoreCount = 0;
+    LoadScores();
+    EXPECT_EQ(table(), before);
+}
+
+TEST_F(ScoresFile, AGarbledFileLosesNothingGoodToASave) {
+    writeScores("[scores]\n" + row(1, "1200", "Ann", "2026-03-04", "95") + "score2=##\nname2=\x01\x02");
+    ASSERT_TRUE(SaveScoreEntry(sScoreRow{500, "Cy", "2026-12-21", 30}));
+    gScoreCount = 0;
+    LoadScores();
+    EXPECT_EQ(table(), (std::vector<Row>{{1200, "Ann", "2026-03-04", 95}, {500, "Cy", "2026-12-21", 30}}));
+}
+
+TEST_F(ScoresFile, ASaveKeepsTheGamesAnotherCopySavedMeanwhile) {
+    LoadScores(); // this copy starts with an empty table
+    writeScores("[scores]\n" + row(1, "900", "Other copy", "2026-12-20", "50"));
+    ASSERT_TRUE(SaveScoreEntry(sScoreRow{300, "This copy", "2026-12-21", 20}));
+    gScoreCount = 0;
+    LoadScores();
+    EXPECT_EQ(table(), (std::vector<Row>{{900, "Other copy", "2026-12-20", 50},
+                                         {300, "This copy", "2026-12-21", 20}}));
+}
+
+TEST_F(ScoresFile, TheBestScoreOfPrefsRawIsNotTouched) {
+    gPrefs.hiscore = 77;
+    ASSERT_TRUE(SaveScoreEntry(sScoreRow{5000, "Ann", "", 1}));
+    LoadScores();
+    EXPECT_EQ(gPrefs.hiscore, 77);
+}
+
+} // namespace

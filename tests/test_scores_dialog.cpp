@@ -1,0 +1,120 @@
+// The table of best games on a real GTK display, at the end of a game and to look at, driven through
+// the accessibility tree by a helper process while the dialog runs modally here: the name typed,
+// the table showing it, the file holding it.
+#include "game/game.h"
+#include "srcs/KPlayerFiles.h"
+
+#include "child_process.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char kCaption[] = "Best games";
+
+std::string today() {
+    char date[11];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    return date;
+}
+
+class BestGames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("CANCEL_LABEL", "Ok", 1);
+        alarm(60);
+        setenv("XDG_DATA_HOME", dir.file("share").c_str(), 1);
+        mkdir(dir.file("share").c_str(), 0700);
+        mkdir(dir.file("share/vumo").c_str(), 0700);
+        dir.write("share/vumo/scores.ini", "[scores]\nscore1=1200\nname1=Ann\ndate1=2026-03-04\nseconds1=95\n"
+                                           "score2=800\nname2=Bob\ndate2=2025-12-31\nseconds2=61\n");
+        char name[kNameBytes];
+        ASSERT_TRUE(KPlayerFiles::getPlayerName(name, sizeof name));
+        player = name;
+    }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        alarm(0);
+    }
+    // A game that has just ended with `score` after `seconds` of play, entered while the driver
+    // performs `actions`.
+    void endGame(double score, long seconds, const std::vector<std::string>& actions) {
+        gScore = score;
+        gGameover = true;
+        gScorePending = true;
+        laBoule.moving = false;
+        gPlayedFrames = seconds * 1000 / 14 + 1;
+        const pid_t driver = spawnDriver(actions);
+        FollowTheGameEnd();
+        EXPECT_EQ(waitForExit(driver), 0);
+    }
+    pid_t spawnDriver(const std::vector<std::string>& actions) {
+        std::vector<std::string> command = {DIALOG_DRIVER, kCaption};
+        command.insert(command.end(), actions.begin(), actions.end());
+        return spawnProcess(command);
+    }
+
+    TempDir dir;
+    std::string player;
+};
+
+TEST_F(BestGames, ANewBestGameIsNamedAndTheFileHoldsTheName) {
+    const std::string date = today();
+    std::vector<std::string> actions = {"text:New best game!",
+                                        "selected:0",
+                                        "row:0:1|1500|" + player + "|" + date + "|2:05",
+                                        "row:1:2|1200|Ann|2026-03-04|1:35",
+                                        "type:Zoë = \"1st\"",
+                                        "row:0:1|1500|Zoë = \"1st\"|" + date + "|2:05",
+                                        "press:Ok"};
+    // With VUMO_SCREENSHOTS set to a directory, the dialog as the player sees it is saved there.
+    if (const char* where = getenv("VUMO_SCREENSHOTS")) {
+        actions.insert(actions.end() - 1, std::string("shot:") + where + "/best_games.png");
+    }
+    endGame(1500, 125, actions);
+    const std::string saved = dir.read("share/vumo/scores.ini");
+    EXPECT_NE(saved.find("score1=1500\nname1=Zoë %3D \"1st\"\ndate1=" + date + "\nseconds1=125\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("name2=Ann\n"), std::string::npos) << saved;
+}
+
+TEST_F(BestGames, AGameFurtherDownIsSelectedWhereItEnteredAndKeepsTheAccountsName) {
+    endGame(1000, 10,
+            {"text:Your game is one of the ten best.", "selected:1",
+             "row:1:2|1000|" + player + "|" + today() + "|0:10", "press:Ok"});
+    EXPECT_NE(dir.read("share/vumo/scores.ini").find("name2=" + player + "\n"), std::string::npos);
+}
+
+TEST_F(BestGames, AGameBelowTheTableAsksNothing) {
+    std::string full = "[scores]\n";
+    for (int i = 1; i <= 10; ++i) full += "score" + std::to_string(i) + "=" + std::to_string(1000 - i) + "\n";
+    dir.write("share/vumo/scores.ini", full);
+    gScore = 5;
+    gGameover = true;
+    gScorePending = true;
+    FollowTheGameEnd();
+    EXPECT_FALSE(gScorePending);
+    EXPECT_EQ(dir.read("share/vumo/scores.ini"), full);
+}
+
+TEST_F(BestGames, TheTableToLookAtListsTheGames) {
+    LoadScores();
+    const pid_t driver = spawnDriver({"text:The ten best games", "row:0:1|1200|Ann|2026-03-04|1:35",
+                                      "row:1:2|800|Bob|2025-12-31|1:01", "press:Ok"});
+    ShowBestGames(-1);
+    EXPECT_EQ(waitForExit(driver), 0);
+}
+
+} // namespace
