@@ -1,4 +1,5 @@
-// Numbers drawn with the sprite sheet's digit font, and the statistics panel of the five colours.
+// Numbers drawn with the sprite sheet's digit font, the best score's figure that flashes when a game
+// passes it, and the statistics panel of the five colours.
 #include "game/game.h"
 
 #include "srcs/KGraphic.h"
@@ -82,7 +83,31 @@ int32_t clampTo32Bits(double value) {
     return static_cast<int32_t>(value);
 }
 
+// The best score a game began with, and how many frames of the BEST figure's flash are left.
+double bestAtStart = 0;
+bool bestPassed = false;
+int flashFrames = 0;
+// About a second: the figure swaps to the score's gold glyphs and back every eight frames.
+const int kFlashFrames = 71;
+const int kFlashSwap = 8;
+
 } // namespace
+
+void WatchTheBestScore() {
+    bestAtStart = gPrefs.hiscore;
+    bestPassed = false;
+    flashFrames = 0;
+}
+
+void DisplayBestScore() {
+    if (!gGameover && !bestPassed && gScore > bestAtStart) {
+        bestPassed = true;
+        flashFrames = kFlashFrames;
+    }
+    const bool gold = flashFrames > 0 && (kFlashFrames - flashFrames) / kFlashSwap % 2 == 0;
+    if (flashFrames > 0 && !gPaused) --flashFrames;
+    DisplayNumber(gPrefs.hiscore, 414, 353, gold ? 231 : 262, false, kScoreBoxRight);
+}
 
 int GetCharIndex(char c) {
     for (int i = 0; i < kGlyphCount; ++i) {

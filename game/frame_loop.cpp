@@ -17,7 +17,7 @@ void DoOneFrame(long& fall) {
     DisplayGameField();
     DisplayStatistics();
     DisplayNumber(gScore, 384, 321, 231, false, kScoreBoxRight);
-    DisplayNumber(gPrefs.hiscore, 414, 353, 262, false, kScoreBoxRight);
+    DisplayBestScore();
     if (!gPaused) PlayTheBall();
     FollowTheGameEnd();
     // The lid over the entry row, where new cubes gather.

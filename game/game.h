@@ -268,6 +268,11 @@ void DisplaySimpleNumber(long number, long x, long y, long color, bool disppc, l
 // Where the score's and the best score's boxes end: as far inside their recesses on the background as
 // they begin, short of the switches beside them.
 const long kScoreBoxRight = 540;
+// The best score a new game has to pass, noted by StartGame.
+void WatchTheBestScore();
+// The best score's figure; for about a second after a running game's score first passes the best
+// score it began with, it flashes between its own glyphs and the score's.
+void DisplayBestScore();
 // Recounts the colours of the field and draws their gliding columns, which hold still while paused.
 void DisplayStatistics();
 

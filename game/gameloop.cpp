@@ -62,6 +62,7 @@ void StartGame() {
     DropKeyOrPadPull();
     gPlayedFrames = 0;
     gScorePending = false;
+    WatchTheBestScore();
     for (starter = 0; starter < kFieldSize; ++starter) AddBrick(starter);
 }
 

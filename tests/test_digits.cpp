@@ -148,6 +148,33 @@ TEST_F(Digits, SimpleNumberAdvancesByEachGlyphsWidth) {
     EXPECT_FALSE(pixel(139, 211).fromSheet());
 }
 
+TEST_F(Digits, TheBestFigureFlashesForASecondWhenARunningGamePassesIt) {
+    gPrefs.hiscore = 100;
+    gScore = 0;
+    gGameover = false;
+    gPaused = false;
+    WatchTheBestScore();
+    const auto row = [] {
+        clearScreen();
+        DisplayBestScore();
+        return glyphsFrom(414, 353, 231).empty() ? 262 : 231;
+    };
+    for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(row(), 262) << "not passed yet";
+    gScore = gPrefs.hiscore = 150; // the landing that passes it raises the best score too
+    std::string rows;
+    for (int frame = 0; frame < 80; ++frame) rows += row() == 231 ? 'G' : '-';
+    EXPECT_EQ(rows, "GGGGGGGG--------GGGGGGGG--------GGGGGGGG--------GGGGGGGG--------GGGGGGG---------");
+    EXPECT_EQ(text(glyphsFrom(414, 353, 262)), "150");
+    gScore = gPrefs.hiscore = 300;
+    for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(row(), 262) << "once a game";
+    // Nor while the game is over, when a last flight lands.
+    gPrefs.hiscore = 400;
+    WatchTheBestScore();
+    gGameover = true;
+    gScore = 500;
+    EXPECT_EQ(row(), 262);
+}
+
 class Statistics : public PlayScreen {
 protected:
     void SetUp() override {
