@@ -66,6 +66,7 @@ TEST_F(Keys, EnterPlaysAndArrowsPullAThrowThatSpaceLetsGo) {
     for (int i = 0; i < 14; ++i) pull += " Down";
     commandOutput("xdotool key --window " + window + " --delay 30" + pull);
     usleep(100000);
+    saveScreenshot(window, "landing_marker.png");
     press("space");
     const int x = 22 + 33 * 4 + 15, y = 23 + 31 * 8 + 15;
     captureUntil([&](const Screen& s) { return s.differs(settled, 384, 321, 440, 343); });
