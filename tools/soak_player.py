@@ -97,7 +97,11 @@ class Game:
 
     def __init__(self, directory, preload, dialog_driver):
         self.directory = directory
-        environment = dict(os.environ, LD_PRELOAD=preload, VUMO_FRAME_COUNT=os.path.join(directory, "frames"))
+        # The player's folders (settings, the table of best games) inside the soak's own directory.
+        environment = dict(os.environ, LD_PRELOAD=preload, VUMO_FRAME_COUNT=os.path.join(directory, "frames"),
+                           XDG_CONFIG_HOME=os.path.join(directory, "config"),
+                           XDG_DATA_HOME=os.path.join(directory, "share"))
+        self.dialog_driver = dialog_driver
         self.stderr = open(os.path.join(directory, "stderr"), "wb")
         self.process = subprocess.Popen(["./vumo"], cwd=directory, env=environment, stderr=self.stderr)
         self.started = time.monotonic()
@@ -116,6 +120,14 @@ class Game:
 
     def running(self):
         return self.process.poll() is None
+
+    def dismiss_best_games(self):
+        """A game that made the table of best games asks a name: the one offered is taken."""
+        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Best games$"],
+                               capture_output=True, check=False).stdout.strip()
+        if shown:
+            subprocess.run([self.dialog_driver, "Best games", "press:Ok"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=False)
 
     def find_window(self):
         for _ in range(300):
@@ -247,6 +259,7 @@ def play(game, frames, throw_every, watch):
     tally = {"games": 0, "throws": 0, "toggles": 0, "toggles missed": 0, "threads after new games": []}
     last_throw = 0.0
     while game.running() and game.frames() < frames:
+        game.dismiss_best_games()
         screen = game.capture()
         if screen and screen.game_over():
             start_new_game(game, tally)
