@@ -1,5 +1,5 @@
 // What the keys and the gamepad's buttons ask for, once a frame: Play while the game is over, pause
-// and resume while it runs, the switches and buttons of the play screen, the landing marker's switch
+// and resume while it runs, the switches and buttons of the play screen, the landing marker's switch,
 // full screen and the table of best games.
 #include "game/game.h"
 

@@ -55,6 +55,35 @@ TEST_F(WindowSetup, FullScreenWithoutTheModeCoversTheDesktop) {
     EXPECT_EQ(geometry, "  Position: 0,0 (screen: 0)\n  Geometry: 1024x768");
 }
 
+TEST_F(WindowSetup, StartsAtTheWindowedSizeGivenWhenTheDesktopHoldsIt) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::string geometry;
+    };
+    // The display is 1024 x 768; a window keeps 64 pixels for its title bar.
+    const Case cases[] = {
+        {"a size of the settings", 800, 600, "800x600"},
+        {"smaller than the frame", 320, 200, "640x480"},
+        {"larger than the desktop", 2000, 1500, "640x480"},
+        {"nothing given", 0, 0, "640x480"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KWindow::setWindowedSize(c.width, c.height);
+        KWindow window;
+        ASSERT_TRUE(window.createGameWindow(640, 480, 16, true, "Vumo sized test"));
+        for (int i = 0; i < 3; ++i) KWindow::flipBackBuffer(false);
+        const std::string geometry =
+            commandOutput("xdotool search --name '^Vumo sized test$' getwindowgeometry | tail -1");
+        EXPECT_EQ(geometry, "  Geometry: " + c.geometry);
+        int width = 0, height = 0;
+        KWindow::getWindowedSize(&width, &height);
+        EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), c.geometry);
+    }
+    KWindow::setWindowedSize(0, 0);
+}
+
 TEST_F(WindowSetup, WithoutAnOpenGLDriverTwoBoxesSayWhy) {
     setenv("SDL_VIDEO_GL_DRIVER", "/nonexistent/libGL.so.1", 1);
     setenv("SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1", 1);
