@@ -150,6 +150,27 @@ that throw, so big groups are worth far more than small ones:</p>
 <p><b>Music</b> and <b>Effects</b> switch the music and the sound effects on and off; a switch that is
 off is struck through. Vumo! remembers them for next time. <b>Help</b> opens this page, and
 <b>more games</b>, under the title, opens our web site.</p>
+<p>While you pull, the cell the ball will land on is outlined, or <b>out</b> is shown where it would
+be wasted. A game that makes the ten best asks your name and shows the table of best games; click the
+<b>BEST</b> figure to see it any time.</p>
+</section>
+
+<h2>Keys and gamepad</h2>
+<section>
+<table>
+<tr><th>arrows</th><td>pull the ball, a pixel at a time (four with Shift)</td></tr>
+<tr><th>Space, Enter</th><td>let go and throw; Play when the game is over</td></tr>
+<tr><th>Escape</th><td>put the ball back without throwing</td></tr>
+<tr><th>P, Pause</th><td>pause and go on (the game pauses by itself when you switch to another window; a click goes on)</td></tr>
+<tr><th>A</th><td>landing marker on and off</td></tr>
+<tr><th>M, E</th><td>music, effects on and off</td></tr>
+<tr><th>S</th><td>the table of best games</td></tr>
+<tr><th>F1</th><td>this page</td></tr>
+<tr><th>F11, Alt+Enter</th><td>full screen and back</td></tr>
+<tr><th>Ctrl+Q</th><td>quit</td></tr>
+</table>
+<p>A gamepad plays too, plugged in at any time: the left stick pulls (all the way is the longest
+throw), <b>A</b> throws, <b>B</b> puts the ball back, <b>Start</b> plays or pauses.</p>
 </section>
 </main>
 </body>
