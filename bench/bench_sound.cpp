@@ -1,10 +1,10 @@
 // Sound figures: effect latency on the real SDL callback path, the refill of one stream half, and the
 // mixer's cost for one device period with the game's thirteen voices. Run with SDL's dummy driver
 // unless SDL_AUDIODRIVER says otherwise.
+#include "bench/chord_tune.h"
 #include "platform/audio.h"
 #include "platform/system.h"
 #include "sound/KSound.h"
-#include "tests/ogg_encoder.h"
 #include "tests/sound_support.h"
 #include "tests/temp_dir.h"
 
@@ -75,27 +75,10 @@ void BM_EffectLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectLatency)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
 
-// Ten seconds of a chord with a little noise, stereo at 44100 Hz: about what the game's music asks
-// of the decoder.
-std::string music() {
-    std::vector<int16_t> frames;
-    const std::size_t count = 10 * 44100;
-    frames.reserve(2 * count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = i / 44100.0;
-        const double chord =
-            std::sin(2 * M_PI * 220 * t) + std::sin(2 * M_PI * 277.2 * t) + std::sin(2 * M_PI * 329.6 * t);
-        const double noise = (std::rand() % 2001 - 1000) / 1000.0;
-        frames.push_back(static_cast<int16_t>(7000 * chord + 800 * noise));
-        frames.push_back(static_cast<int16_t>(7000 * chord - 800 * noise));
-    }
-    return encodeOgg(frames, 2, 44100);
-}
-
 // VUMO_MUSIC names another OGG file to refill from, such as the game's own tune.
 void BM_RefillOneHalf(benchmark::State& state) {
     TempDir dir;
-    dir.write("music.ogg", music());
+    dir.write("music.ogg", chordTune());
     const char* tune = std::getenv("VUMO_MUSIC");
     KSound stream;
     if (!stream.loadStream(tune ? tune : dir.file("music.ogg").c_str())) {
@@ -112,68 +95,6 @@ void BM_RefillOneHalf(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefillOneHalf)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-// Silent stretches in the device output: a refill that came too late sounds as one.
-struct GapCounter {
-    std::size_t silentRun = 0;
-    bool started = false;
-    int gaps = 0;
-    int longest = 0;
-};
-
-void countGaps(const int16_t* frames, std::size_t count, void* context) {
-    GapCounter& counter = *static_cast<GapCounter*>(context);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (frames[2 * i] == 0 && frames[2 * i + 1] == 0) {
-            ++counter.silentRun;
-            continue;
-        }
-        if (counter.started && counter.silentRun >= 128) {
-            ++counter.gaps;
-            counter.longest = std::max(counter.longest, static_cast<int>(counter.silentRun));
-        }
-        counter.started = true;
-        counter.silentRun = 0;
-    }
-}
-
-// The looping music with every core kept busy, for VUMO_SOAK_SECONDS (20 by default). Each pass
-// through the ten-second music leaves one short gap at the end of its data; any other gap is a refill
-// that came too late.
-void BM_StreamGapsUnderLoad(benchmark::State& state) {
-    const char* setting = std::getenv("VUMO_SOAK_SECONDS");
-    const int seconds = setting ? std::atoi(setting) : 20;
-    TempDir dir;
-    dir.write("music.ogg", music());
-    KSound stream;
-    if (!stream.loadStream(dir.file("music.ogg").c_str())) {
-        state.SkipWithError("no sound device");
-        return;
-    }
-    std::atomic<bool> busy{true};
-    std::vector<std::thread> load;
-    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
-        load.emplace_back([&busy] {
-            while (busy) benchmark::DoNotOptimize(busy);
-        });
-    }
-    GapCounter counter;
-    for (auto _ : state) {
-        KSound::directSoundPtr->setOutputTap(countGaps, &counter);
-        stream.setVolume(100);
-        stream.playStream(true);
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        KSound::directSoundPtr->setOutputTap(nullptr, nullptr);
-    }
-    busy = false;
-    for (std::thread& thread : load) thread.join();
-    const int endOfData = seconds / 10;
-    state.counters["gaps"] = counter.gaps;
-    state.counters["end_of_data_gaps"] = endOfData;
-    state.counters["other_gaps"] = std::max(0, counter.gaps - endOfData);
-    state.counters["longest_gap_frames"] = counter.longest;
-}
-BENCHMARK(BM_StreamGapsUnderLoad)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_MixOnePeriodThirteenVoices(benchmark::State& state) {
     TempDir dir;

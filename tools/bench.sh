@@ -2,12 +2,12 @@
 # Runs every figure of the design's table that has a benchmark, several runs each, and writes
 # docs/PERFORMANCE.md: the machine, the date, the median of each figure beside its target, and by how
 # much a figure misses. The notes under "## Notes" in that file are kept from one run to the next.
-#   tools/bench.sh [runs]          (default 5; VUMO_BENCH_SOAK_SECONDS for the loaded stream, default 60)
+#   tools/bench.sh [runs]          (default 5; VUMO_BENCH_SOAK_SECONDS for the loaded music, default 600)
 # Run it on an otherwise idle machine: every figure is a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
-soak=${VUMO_BENCH_SOAK_SECONDS:-60}
+soak=${VUMO_BENCH_SOAK_SECONDS:-600}
 "$root/tools/setup.sh" --test
 
 build=${VUMO_BUILD_DIR:-$root/build-bench}
@@ -22,9 +22,9 @@ json() { echo "--benchmark_format=json --benchmark_out_format=json --benchmark_o
 echo "== sound: effect latency, refill, mix (5 repetitions each)"
 # shellcheck disable=SC2046
 "$build/bench/bench_sound" --benchmark_filter='EffectLatency|RefillOneHalf|MixOnePeriod' $(json sound) >/dev/null
-echo "== sound: the music stream with every core busy, $soak s"
+echo "== sound: the music heard through the disk driver with every core busy, $soak s"
 # shellcheck disable=SC2046
-VUMO_SOAK_SECONDS=$soak "$build/bench/bench_sound" --benchmark_filter=StreamGapsUnderLoad $(json gaps) >/dev/null
+VUMO_SOAK_SECONDS=$soak "$build/bench/bench_music" $(json music) >/dev/null 2>&1
 echo "== frame pacing, $runs runs of 2,000 frames each way"
 # shellcheck disable=SC2046
 "$root/tests/run_with_display.sh" "$build/bench/bench_pacing" --benchmark_repetitions="$runs" $(json pacing) \

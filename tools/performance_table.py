@@ -82,8 +82,8 @@ row("effect latency, playSample to first sample out", median(runs("sound", "BM_E
 row("effect latency, worst of 100", median(runs("sound", "BM_EffectLatency", "worst_ms")), "ms", "reported", None)
 row("music refill of one half (4096 frames)", median(runs("sound", "BM_RefillOneHalf", "real_time")), "ms",
     "2 ms or less", 2.0)
-other_gaps = median(runs("gaps", "BM_StreamGapsUnderLoad", "other_gaps"))
-row(f"music gaps besides end of data, {soak} s with all cores busy", other_gaps, "gaps", "zero", 0.0)
+out_of_place = median(runs("music", "BM_MusicUnderLoad", "replayed_or_skipped"))
+row(f"music halves replayed or skipped, {soak} s with all cores busy", out_of_place, "halves", "zero", 0.0)
 row("mixing one period, 13 voices", median(runs("sound", "BM_MixOnePeriodThirteenVoices", "real_time")), "µs",
     "reported", None)
 row("resident memory while playing", first_number("memory.txt", r"median ([0-9.]+) MB"), "MB", "reported", None)
