@@ -1,5 +1,6 @@
-// Threads and auto-reset events on the C++ standard library (std::thread, mutex, condition variable);
-// the priority raise goes through setpriority on the thread's kernel id.
+// Threads and auto-reset events on the C++ standard library (std::thread, mutex, condition variable).
+// A wait on several events hangs one waiter on each of them for its duration, so that whichever is
+// signalled wakes it. The priority raise goes through setpriority on the thread's kernel id.
 // Depends on: the C++ standard library, Linux (gettid, setpriority, pthread_setname_np). Limits:
 // raising a priority needs CAP_SYS_NICE or a nice limit that allows it, so it usually fails for an
 // ordinary user and the thread keeps the normal priority.
@@ -28,11 +29,33 @@ public:
     char name[16] = {};
 };
 
+namespace {
+// One wait, on one or several events: whichever of them is signalled wakes it.
+struct Waiter {
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool signalled = false;
+
+    void wake() {
+        std::lock_guard<std::mutex> hold(mutex);
+        signalled = true;
+        woken.notify_one();
+    }
+};
+
+// A waiter hung on one event's list for the time of a wait.
+struct Registration {
+    Waiter* waiter = nullptr;
+    Registration* next = nullptr;
+};
+} // namespace
+
 class AutoResetEvent {
 public:
     std::mutex mutex;
-    std::condition_variable signalledChanged;
     bool signalled = false;
+    // Guarded by `mutex`; a waiter stays alive while it is listed, since leaving takes the mutex.
+    Registration* waiters = nullptr;
 };
 
 Thread* startThread(ThreadRoutine routine, void* argument, const char* name) {
@@ -87,22 +110,50 @@ void closeEvent(AutoResetEvent* event) {
 
 void setEvent(AutoResetEvent* event) {
     if (!event) return;
-    {
-        std::lock_guard<std::mutex> hold(event->mutex);
-        event->signalled = true;
+    std::lock_guard<std::mutex> hold(event->mutex);
+    event->signalled = true;
+    for (Registration* registration = event->waiters; registration; registration = registration->next) {
+        registration->waiter->wake();
     }
-    event->signalledChanged.notify_one();
 }
 
-bool waitEvent(AutoResetEvent* event, uint32_t milliseconds) {
-    if (!event) return false;
-    std::unique_lock<std::mutex> hold(event->mutex);
-    if (!event->signalledChanged.wait_for(hold, std::chrono::milliseconds(milliseconds),
-                                          [event] { return event->signalled; })) {
-        return false;
+uint32_t waitEvents(AutoResetEvent* const* events, std::size_t count, uint32_t milliseconds) {
+    if (!events || count > kMaxWaitedEvents) return 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    Waiter waiter;
+    Registration registrations[kMaxWaitedEvents];
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!events[i]) continue;
+        std::lock_guard<std::mutex> hold(events[i]->mutex);
+        registrations[i] = {&waiter, events[i]->waiters};
+        events[i]->waiters = &registrations[i];
+        if (events[i]->signalled) waiter.wake();
     }
-    event->signalled = false;
-    return true;
+    uint32_t taken = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> hold(waiter.mutex);
+            waiter.woken.wait_until(hold, deadline, [&waiter] { return waiter.signalled; });
+            waiter.signalled = false;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!events[i]) continue;
+            std::lock_guard<std::mutex> hold(events[i]->mutex);
+            if (!events[i]->signalled) continue;
+            events[i]->signalled = false;
+            taken |= uint32_t{1} << i;
+        }
+        // Another waiter may have taken the signal that woke this one: wait on for the time left.
+        if (taken != 0 || std::chrono::steady_clock::now() >= deadline) break;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!events[i]) continue;
+        std::lock_guard<std::mutex> hold(events[i]->mutex);
+        Registration** link = &events[i]->waiters;
+        while (*link != &registrations[i]) link = &(*link)->next;
+        *link = registrations[i].next;
+    }
+    return taken;
 }
 
 } // namespace platform

@@ -1,10 +1,12 @@
-// Threads and events for the engine's workers: a thread started on a plain routine, an auto-reset
-// event with a timed wait, and a yield. Handles are owned by whoever created them; nothing is shared
-// by name, so two objects or two running copies of the program never meet through an event.
+// Threads and events for the engine's workers: a thread started on a plain routine, auto-reset
+// events with a timed wait on one or several at once, and a yield. Handles are owned by whoever
+// created them; nothing is shared by name, so two objects or two running copies of the program
+// never meet through an event.
 // Depends on: platform/std_threads.cpp (the C++ standard library). Limits: the priority raise is best
 // effort.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -32,7 +34,10 @@ void yieldThread();
 AutoResetEvent* createEvent();
 void closeEvent(AutoResetEvent* event);
 void setEvent(AutoResetEvent* event);
-// True when the event was signalled within `milliseconds`.
-bool waitEvent(AutoResetEvent* event, uint32_t milliseconds);
+// Waits until one of `events` is signalled or `milliseconds` have passed, then consumes the signal of
+// every one of them that is signalled by then: bit i of the result stands for events[i]. 0 when none
+// was signalled in time; a time of 0 only looks. At most kMaxWaitedEvents; a null entry never fires.
+constexpr std::size_t kMaxWaitedEvents = 8;
+uint32_t waitEvents(AutoResetEvent* const* events, std::size_t count, uint32_t milliseconds);
 
 } // namespace platform

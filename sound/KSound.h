@@ -105,6 +105,11 @@ private:
     bool loadOggSample(const char* path);
     bool startNotifiers();
     static void doubleBufferThread(void* object);
+    // The half the play cursor entered last, given the notifications that fired: when both did while
+    // the worker was away, the cursor's place says which came last.
+    unsigned long halfEntered(uint32_t fired);
+    // Refills one half from the module when there is one, else from the OGG stream.
+    void refillHalf(unsigned long part);
     void killThread();
     void killModule();
 

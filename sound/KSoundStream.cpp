@@ -23,6 +23,9 @@ using stream_buffer::describePcm16;
 using stream_buffer::kHalfBytes;
 constexpr uint32_t kStreamBufferBytes = stream_buffer::kBytes;
 constexpr uint32_t kWaitMilliseconds = 50;
+// What the worker's wait on its two events returns: one bit for each half the cursor entered.
+constexpr uint32_t kEnteredFirstHalf = 1;
+constexpr uint32_t kEnteredBothHalves = 3;
 constexpr int kLittleEndian = 0;
 constexpr int kSixteenBits = 2;
 constexpr int kSigned = 1;
@@ -179,6 +182,23 @@ void KSound::fillOggBuffer(unsigned long part) {
     if (_oggCompleted) stopStream();
 }
 
+unsigned long KSound::halfEntered(uint32_t fired) {
+    // Read first: the position waits for the period being mixed, and whatever that period signalled
+    // is then collected too.
+    const uint32_t position = _directSoundBuffer->position();
+    fired |= platform::waitEvents(hEvents, 2, 0);
+    if (fired == kEnteredBothHalves) return position / kHalfBytes;
+    return fired == kEnteredFirstHalf ? 0 : 1;
+}
+
+void KSound::refillHalf(unsigned long part) {
+    if (_moduleStorage._moduleData) {
+        fillModBuffer(part);
+    } else {
+        fillOggBuffer(part);
+    }
+}
+
 bool KSound::startNotifiers() {
     _ready = false;
     if (!_directSoundBuffer) return false;
@@ -221,14 +241,10 @@ void KSound::doubleBufferThread(void* object) {
             masterSeen = _masterMUSICvolume;
         }
         if (sound.hEvents[0]) {
-            // Whichever half the cursor has entered, the other one has just finished playing.
-            for (unsigned long entered = 0; entered < 2; ++entered) {
-                if (!platform::waitEvent(sound.hEvents[entered], kWaitMilliseconds)) continue;
-                if (sound._moduleStorage._moduleData) {
-                    sound.fillModBuffer(1 - entered);
-                } else {
-                    sound.fillOggBuffer(1 - entered);
-                }
+            const uint32_t fired = platform::waitEvents(sound.hEvents, 2, kWaitMilliseconds);
+            if (fired != 0) {
+                // The cursor has entered one half: the other one has just finished playing.
+                sound.refillHalf(1 - sound.halfEntered(fired));
                 platform::yieldThread();
             }
         }

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
+#include <pthread.h>
+#include <sstream>
+#include <sys/resource.h>
 #include <thread>
 
 using namespace sound_support;
@@ -19,6 +25,9 @@ namespace {
 
 constexpr long kRate = kDeviceRate;
 constexpr std::size_t kWindow = 256;
+// A half of the stream buffer and a device period, in frames.
+constexpr std::size_t kHalf = 4096;
+constexpr std::size_t kPeriod = 512;
 
 // Stereo tone of `seconds` at `hertz`, each channel at half of full scale.
 std::vector<int16_t> stereoTone(double seconds, double hertz) {
@@ -59,23 +68,61 @@ void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// The stream workers of this process, by the name they run under, once the count has settled on
-// `expected` (a joined thread leaves the task list a moment after the join) or after a second.
+// The kernel ids of this process's stream workers, by the name they run under.
+std::vector<std::string> streamWorkerTasks() {
+    std::vector<std::string> found;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return found;
+    while (const dirent* entry = readdir(tasks)) {
+        std::string name;
+        std::getline(std::ifstream(std::string("/proc/self/task/") + entry->d_name + "/comm"), name);
+        if (name == "vumo stream") found.push_back(entry->d_name);
+    }
+    closedir(tasks);
+    return found;
+}
+
+// The stream workers of this process, once the count has settled on `expected` (a joined thread
+// leaves the task list a moment after the join) or after a second.
 int streamWorkers(int expected) {
-    int count = -1;
-    for (int attempt = 0; attempt < 100 && count != expected; ++attempt) {
-        if (attempt > 0) sleepMs(10);
-        count = 0;
-        DIR* tasks = opendir("/proc/self/task");
-        if (!tasks) return -1;
-        while (const dirent* entry = readdir(tasks)) {
-            std::string name;
-            std::getline(std::ifstream(std::string("/proc/self/task/") + entry->d_name + "/comm"), name);
-            if (name == "vumo stream") ++count;
-        }
-        closedir(tasks);
+    int count = static_cast<int>(streamWorkerTasks().size());
+    for (int attempt = 1; attempt < 100 && count != expected; ++attempt) {
+        sleepMs(10);
+        count = static_cast<int>(streamWorkerTasks().size());
     }
     return count;
+}
+
+// The PCM the decoder gives for an OGG file, interleaved, with a decoder of the test's own.
+std::vector<int16_t> decoded(const std::string& path) {
+    std::vector<int16_t> pcm;
+    OggVorbis_File decoder;
+    if (ov_fopen(path.c_str(), &decoder) != 0) return pcm;
+    char chunk[4096];
+    int section = 0;
+    for (long bytes; (bytes = ov_read(&decoder, chunk, sizeof chunk, 0, 2, 1, &section)) > 0;) {
+        const std::size_t at = pcm.size();
+        pcm.resize(at + static_cast<std::size_t>(bytes) / sizeof(int16_t));
+        std::memcpy(pcm.data() + at, chunk, static_cast<std::size_t>(bytes));
+    }
+    ov_clear(&decoder);
+    return pcm;
+}
+
+std::vector<int16_t> joined(std::initializer_list<std::vector<int16_t>> parts) {
+    std::vector<int16_t> all;
+    for (const std::vector<int16_t>& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+::testing::AssertionResult sameFrames(const std::vector<int16_t>& heard, const std::vector<int16_t>& wanted) {
+    if (heard.size() != wanted.size()) {
+        return ::testing::AssertionFailure()
+               << heard.size() / 2 << " frames heard, " << wanted.size() / 2 << " wanted";
+    }
+    const auto differ = std::mismatch(heard.begin(), heard.end(), wanted.begin());
+    if (differ.first == heard.end()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "frame " << (differ.first - heard.begin()) / 2 << " differs";
 }
 
 std::string gBoxTitle, gBoxText;
@@ -214,6 +261,39 @@ TEST_F(SoundStream, AStreamHasOneWorkerFromPlayUntilItIsReplacedOrDeleted) {
         EXPECT_EQ(streamWorkers(1), 1) << "a sample has no worker";
     }
     EXPECT_EQ(streamWorkers(0), 0) << "deleting a stream joins its worker";
+}
+
+// The test mixes the output itself, so the cursor can run on past both notifications before the
+// worker refills anything, as it does when the worker is kept from running for a whole half.
+TEST_F(SoundStream, AfterBothNotificationsTheWorkerRefillsTheHalfThatCameDue) {
+    const std::string path = tone("tone.ogg", 1.0);
+    const std::vector<int16_t> tune = decoded(path);
+    ASSERT_GE(tune.size(), 2 * 5 * kHalf);
+    // Frames `from` to `to` of the tune's half `n`, as one refill puts them into the buffer.
+    auto half = [&tune](std::size_t n, std::size_t from = 0, std::size_t to = kHalf) {
+        return std::vector<int16_t>(tune.begin() + 2 * (n * kHalf + from),
+                                    tune.begin() + 2 * (n * kHalf + to));
+    };
+    // Mixes `frames`, then gives the worker ample time to answer what they signalled.
+    auto play = [](std::size_t frames) {
+        const std::vector<int16_t> heard = render(frames);
+        sleepMs(250);
+        return heard;
+    };
+    KSound music;
+    ASSERT_TRUE(music.loadStream(path.c_str()));
+    music.setVolume(100);
+    KSound::directSoundPtr->holdOutput(true);
+    music.playStream(true);
+    play(kPeriod);
+    play(kHalf);
+    // From 4608, in half 1: through half 0 and into half 1 again, in one go.
+    EXPECT_TRUE(sameFrames(play(2 * kHalf), joined({half(0, kPeriod), half(1), half(0, 0, kPeriod)})))
+        << "each refill came in time";
+    EXPECT_TRUE(sameFrames(play(2 * kHalf - kPeriod), joined({half(0, kPeriod), half(2)})))
+        << "the half under the cursor plays on with what it held; the one that came due has the next half";
+    EXPECT_TRUE(sameFrames(play(kHalf), half(3))) << "and the tune goes on in order";
+    KSound::directSoundPtr->holdOutput(false);
 }
 
 TEST_F(SoundStream, VolumeSetBeforeTheLoadIsAppliedByPlay) {
