@@ -1,11 +1,13 @@
 // Threads and auto-reset events on the C++ standard library (std::thread, mutex, condition variable).
 // A wait on several events hangs one waiter on each of them for its duration, so that whichever is
-// signalled wakes it. The priority raise goes through setpriority on the thread's kernel id.
-// Depends on: the C++ standard library, Linux (gettid, setpriority, pthread_setname_np). Limits:
-// raising a priority needs CAP_SYS_NICE or a nice limit that allows it, so it usually fails for an
-// ordinary user and the thread keeps the normal priority.
+// signalled wakes it. The priority raise asks for SCHED_RR, then for a lower nice value.
+// Depends on: the C++ standard library, Linux (gettid, pthread_setschedparam, setpriority,
+// pthread_setname_np). Limits: real-time scheduling needs CAP_SYS_NICE or an RLIMIT_RTPRIO above 0,
+// a lower nice value CAP_SYS_NICE or an RLIMIT_NICE that allows it; an ordinary user often has
+// neither, and the thread then keeps the normal priority.
 #include "platform/threads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <mutex>
 #include <new>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <system_error>
 #include <thread>
@@ -48,6 +51,12 @@ struct Registration {
     Waiter* waiter = nullptr;
     Registration* next = nullptr;
 };
+
+// Ahead of every ordinary thread, yet low among real-time ones, so that the host's sound server and
+// interrupt threads, which ask for more, still come first.
+constexpr int kRealTimePriority = 10;
+constexpr int kNiceRaise = 10;
+constexpr int kHighestNice = -20;
 } // namespace
 
 class AutoResetEvent {
@@ -85,15 +94,42 @@ uint32_t threadId(const Thread* thread) {
     return thread ? static_cast<uint32_t>(std::hash<std::thread::id>()(thread->thread.get_id())) : 0;
 }
 
-bool raiseThreadPriority(Thread* thread) {
-    if (!thread) return false;
+namespace {
+bool askRealTime(Thread& thread) {
+    sched_param param{};
+    param.sched_priority = std::min(kRealTimePriority, sched_get_priority_max(SCHED_RR));
+    if (pthread_setschedparam(thread.thread.native_handle(), SCHED_RR, &param) == 0) return true;
+    // Without the privilege a process may still go as high as its real-time limit.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_RTPRIO, &limit) != 0 || limit.rlim_cur == 0 ||
+        limit.rlim_cur >= static_cast<rlim_t>(param.sched_priority)) {
+        return false;
+    }
+    param.sched_priority = static_cast<int>(limit.rlim_cur);
+    return pthread_setschedparam(thread.thread.native_handle(), SCHED_RR, &param) == 0;
+}
+
+bool askLowerNice(Thread& thread) {
     // The id is written first thing on the new thread; until then there is nothing to raise.
-    const pid_t id = thread->kernelId;
+    const pid_t id = thread.kernelId;
     if (id == 0) return false;
     errno = 0;
     const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(id));
     if (errno != 0) return false;
-    return setpriority(PRIO_PROCESS, static_cast<id_t>(id), nice - 1) == 0;
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(id), std::max(nice - kNiceRaise, kHighestNice)) == 0) {
+        return true;
+    }
+    // Without the privilege a nice value may go down to 20 less the nice limit.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NICE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    const int lowest = 20 - static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 40));
+    return lowest < nice && setpriority(PRIO_PROCESS, static_cast<id_t>(id), lowest) == 0;
+}
+} // namespace
+
+bool raiseThreadPriority(Thread* thread) {
+    if (!thread) return false;
+    return askRealTime(*thread) || askLowerNice(*thread);
 }
 
 void yieldThread() {

@@ -2,8 +2,8 @@
 // events with a timed wait on one or several at once, and a yield. Handles are owned by whoever
 // created them; nothing is shared by name, so two objects or two running copies of the program
 // never meet through an event.
-// Depends on: platform/std_threads.cpp (the C++ standard library). Limits: the priority raise is best
-// effort.
+// Depends on: platform/std_threads.cpp (the C++ standard library, POSIX scheduling). Limits: the
+// priority raise is best effort.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +23,10 @@ Thread* startThread(ThreadRoutine routine, void* argument, const char* name);
 void joinThread(Thread* thread);
 // A number that tells the thread apart from the others of the process.
 uint32_t threadId(const Thread* thread);
-// Asks the scheduler to favour the thread a little. Best effort: false when the host refuses (an
-// unprivileged process usually may not raise a priority).
+// Asks the scheduler to run the thread ahead of ordinary work: real-time round-robin scheduling at
+// a low real-time priority where the host grants it, otherwise a lower nice value as far as the host
+// allows. Best effort: false when neither is granted (an unprivileged process without real-time or
+// nice limits), and the thread keeps the normal priority.
 bool raiseThreadPriority(Thread* thread);
 // Lets other runnable threads go first.
 void yieldThread();

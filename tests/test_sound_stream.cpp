@@ -93,6 +93,39 @@ int streamWorkers(int expected) {
     return count;
 }
 
+// A task's scheduling policy (0 normal, 2 round-robin) and nice value, from its stat line.
+struct Scheduling {
+    int policy = -1;
+    int nice = 0;
+};
+Scheduling schedulingOf(const std::string& task) {
+    std::string stat;
+    std::getline(std::ifstream("/proc/self/task/" + task + "/stat"), stat);
+    // The fields after the name, which may hold spaces, are counted from the state, field 3.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::vector<std::string> field{std::istream_iterator<std::string>(fields),
+                                   std::istream_iterator<std::string>()};
+    if (field.size() <= 41 - 3) return {};
+    return {std::atoi(field[41 - 3].c_str()), std::atoi(field[19 - 3].c_str())};
+}
+
+// What the host grants a thread of this process, tried on a thread of the test's own.
+enum class Grant { realTime, lowerNice, nothing };
+Grant priorityGranted() {
+    Grant grant = Grant::nothing;
+    std::thread probe([&grant] {
+        sched_param param{};
+        param.sched_priority = 1;
+        if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0) {
+            grant = Grant::realTime;
+        } else if (setpriority(PRIO_PROCESS, 0, getpriority(PRIO_PROCESS, 0) - 1) == 0) {
+            grant = Grant::lowerNice;
+        }
+    });
+    probe.join();
+    return grant;
+}
+
 // The PCM the decoder gives for an OGG file, interleaved, with a decoder of the test's own.
 std::vector<int16_t> decoded(const std::string& path) {
     std::vector<int16_t> pcm;
@@ -294,6 +327,28 @@ TEST_F(SoundStream, AfterBothNotificationsTheWorkerRefillsTheHalfThatCameDue) {
         << "the half under the cursor plays on with what it held; the one that came due has the next half";
     EXPECT_TRUE(sameFrames(play(kHalf), half(3))) << "and the tune goes on in order";
     KSound::directSoundPtr->holdOutput(false);
+}
+
+TEST_F(SoundStream, TheWorkerRunsAheadOfOrdinaryThreadsWhereTheHostAllows) {
+    const Grant grant = priorityGranted();
+    KSound music;
+    ASSERT_TRUE(music.loadStream(tone("tone.ogg", 0.5).c_str()));
+    music.playStream(true);
+    const std::vector<std::string> workers = streamWorkerTasks();
+    ASSERT_EQ(workers.size(), 1u);
+    const Scheduling worker = schedulingOf(workers[0]);
+    switch (grant) {
+    case Grant::realTime:
+        EXPECT_EQ(worker.policy, SCHED_RR);
+        break;
+    case Grant::lowerNice:
+        EXPECT_EQ(worker.policy, SCHED_OTHER);
+        EXPECT_LT(worker.nice, getpriority(PRIO_PROCESS, 0));
+        break;
+    case Grant::nothing:
+        EXPECT_EQ(worker.policy, SCHED_OTHER) << "and it plays at the normal priority all the same";
+        break;
+    }
 }
 
 TEST_F(SoundStream, VolumeSetBeforeTheLoadIsAppliedByPlay) {
