@@ -40,6 +40,26 @@ LP_NUM_THREADS=0 "$root/tests/run_with_display.sh" "$build/bench/bench_drawing" 
 # shellcheck disable=SC2046
 "$root/tests/run_with_display.sh" "$build/bench/bench_drawing" --benchmark_repetitions="$runs" \
   $(json drawing_default) >/dev/null
+# The game's frames, only the changed area redrawn against the whole frame, at 1 x (a 1024 x 768
+# display), at 2 x and in full screen (1920 x 1080), each with default and single-threaded rasterising;
+# then one and two rasteriser threads for the changed area alone.
+redraw() { # json name, display, rasteriser threads ("" for the default), then bench_redraw's words
+  local name=$1 screen=$2 threads=$3
+  shift 3
+  echo "== the game's frames: $name, $runs runs"
+  # shellcheck disable=SC2046
+  env ${threads:+LP_NUM_THREADS=$threads} VUMO_SCREEN="$screen" "$root/tests/run_with_display.sh" \
+    "$build/bench/bench_redraw" --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
+    "$@" $(json "$name") >/dev/null
+}
+redraw redraw_1x 1024x768x24 ""
+redraw redraw_1x_single 1024x768x24 0
+redraw redraw_2x 1920x1080x24 ""
+redraw redraw_2x_single 1920x1080x24 0
+redraw redraw_full 1920x1080x24 "" --full-screen
+redraw redraw_full_single 1920x1080x24 0 --full-screen
+redraw redraw_1x_one_thread 1024x768x24 1 --benchmark_filter=partial:1
+redraw redraw_1x_two_threads 1024x768x24 2 --benchmark_filter=partial:1
 echo "== start-up, $((2 * runs)) runs"
 "$root/tests/run_with_accessibility.sh" "$build/bench/bench_startup" $((2 * runs)) 2>/dev/null | tee "$out/startup.txt"
 echo "== resident memory while playing, $runs runs"

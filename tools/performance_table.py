@@ -73,6 +73,68 @@ row("drawing one game frame, LP_NUM_THREADS=0", median(runs("drawing_single", "B
 row("drawing one game frame, default threads", median(runs("drawing_default", "BM_DrawGameFrame", "cpu_time")),
     "ms CPU", "reported", None)
 
+# The game's frames (bench_redraw): only the changed area redrawn, against the whole frame redrawn, in
+# the same run. Files redraw_<size>[_single]; scenes BM_<scene>/partial:1 and /partial:0.
+def scene(name, benchmark, partial, field):
+    return median(runs(name, f"{benchmark}/partial:{1 if partial else 0}/", field))
+
+
+def against_whole(name, benchmark):
+    return 100 * scene(name, benchmark, True, "cpu_ms_per_frame") / scene(name, benchmark, False,
+                                                                          "cpu_ms_per_frame")
+
+
+threads = (("", "default threads"), ("_single", "LP_NUM_THREADS=0"))
+for size, where, limit in (("1x", "1 x", 2.0), ("full", "full screen 1920 x 1080", 2.0), ("2x", "2 x", None)):
+    for suffix, rasteriser in threads:
+        row(f"still screen, pointer still, {where}, {rasteriser}: CPU", scene(f"redraw_{size}{suffix}",
+            "BM_StillScreen", True, "core_percent"), "% of one core",
+            "2% or less" if limit else "reported", limit)
+for suffix, rasteriser in threads:
+    row(f"pointer moving over the still screen, 1 x, {rasteriser}: CPU against the full redraw",
+        against_whole(f"redraw_1x{suffix}", "BM_PointerMoving"), "%", "15% or less", 15.0)
+for suffix, rasteriser in threads:
+    row(f"game in play, 1 x, {rasteriser}: CPU against the full redraw",
+        against_whole(f"redraw_1x{suffix}", "BM_GameInPlay"), "%", "25% or less", 25.0)
+for size, where in (("1x", "1 x"), ("2x", "2 x"), ("full", "full screen")):
+    for suffix, rasteriser in threads:
+        row(f"game in play, {where}, {rasteriser}: CPU per frame, changed area redrawn",
+            scene(f"redraw_{size}{suffix}", "BM_GameInPlay", True, "cpu_ms_per_frame"), "ms", "reported")
+for size, where in (("1x", "1 x"), ("full", "full screen")):
+    name = f"redraw_{size}"
+    row(f"frame period in play, {where}, shortest of 1,000 frames",
+        scene(name, "BM_GameInPlay", True, "min_ms"), "ms", "never below 14.0 ms", 14.0, lower_is_better=False)
+    row(f"frame period in play, {where}, median", scene(name, "BM_GameInPlay", True, "median_ms"), "ms",
+        "within 0.3 ms of 14 ms", 14.3)
+    row(f"frame period in play, {where}, 99th percentile", scene(name, "BM_GameInPlay", True, "p99_ms"), "ms",
+        "within 1 ms of 14 ms", 15.0)
+for size, where in (("1x", "1 x and 2 x"), ("full", "full screen 1920 x 1080")):
+    row(f"frame composer's video and list memory, {where}",
+        scene(f"redraw_{size}", "BM_StillScreen", True, "memory_bytes") / 1e6, "MB", "reported")
+
+# Every scene at every size, for the second table.
+frame_rows = []
+configurations = [(size, where, suffix, rasteriser) for size, where in
+                  (("1x", "1 x"), ("2x", "2 x"), ("full", "full screen")) for suffix, rasteriser in threads]
+configurations += [("1x", "1 x", "_one_thread", "LP_NUM_THREADS=1"), ("1x", "1 x", "_two_threads", "LP_NUM_THREADS=2")]
+scenes = (("BM_StillScreen", "still screen"), ("BM_PointerMoving", "pointer moving"), ("BM_GameInPlay", "game in play"),
+          ("BM_StillScreenShownEveryFrame", "still screen shown every frame"))
+for size, where, suffix, rasteriser in configurations:
+    name = f"redraw_{size}{suffix}"
+    if not os.path.exists(os.path.join(out, name + ".json")):
+        continue
+    for benchmark, what in scenes:
+        partial = scene(name, benchmark, True, "cpu_ms_per_frame")
+        whole = scene(name, benchmark, False, "cpu_ms_per_frame")
+        whole_shown = f"{whole:.2f} ms" if whole == whole else "-"
+        ratio = f"{100 * partial / whole:.0f} %" if whole == whole else "-"
+        frame_rows.append(
+            f"| {what} | {where} | {rasteriser} | {partial:.2f} ms | "
+            f"{scene(name, benchmark, True, 'core_percent'):.1f} % | {whole_shown} | {ratio} | "
+            f"{scene(name, benchmark, True, 'redrawn_pixels_per_frame'):.0f} | "
+            f"{scene(name, benchmark, True, 'changed_frames_percent'):.0f} % | "
+            f"{scene(name, benchmark, True, 'median_ms'):.2f} / {scene(name, benchmark, True, 'p99_ms'):.2f} ms |")
+
 row("start-up to first frame, dialog answered at once",
     first_number("startup.txt", r"median ([0-9.]+) ms"), "ms", "300 ms or less", 300.0)
 
@@ -117,4 +179,15 @@ with open(target_file, "w") as f:
     f.write(f"- Date: {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC\n\n")
     f.write("| figure | median | target | verdict |\n|---|---|---|---|\n")
     f.write("\n".join(rows) + "\n")
+    f.write("\n## The game's frames\n\n"
+            "`bench/bench_redraw`: process CPU time per paced frame of the game's own frame loop (300 frames "
+            "of each still scene, 1,000 of play), with only the changed area redrawn and, in the same run, "
+            "with the whole frame redrawn every frame; medians of the runs. 1 x is a 640 x 480 window on a "
+            "1024 x 768 display, 2 x a 1280 x 960 window and full screen the whole of a 1920 x 1080 display. "
+            "\"Shown every frame\" is the still screen exposed every frame: a present with nothing redrawn.\n\n")
+    f.write("| scene | size | rasteriser | changed area: CPU per frame | of one core | whole frame: CPU per frame "
+            "| changed against whole | pixels redrawn per frame | frames with a change "
+            "| frame period, median / 99th percentile |\n")
+    f.write("|---|---|---|---|---|---|---|---|---|---|\n")
+    f.write("\n".join(frame_rows) + "\n")
     f.write(notes)
