@@ -5,7 +5,7 @@
 //   - the same screen with the pointer moving over it;
 //   - a game in play from its start: the rows falling, and a throw every 3 s with the real pointer
 //     (grabbed at the catapult, pulled, let go);
-//   - the still screen exposed every frame: what showing the frame costs by itself.
+//   - the still screen exposed every other frame: what showing the frame costs by itself.
 // The pointer is the X server's, moved and pressed through XTest, as a player's hand would; the game
 // reads it as always. The benchmark's own request for each move (one round trip) counts in both
 // paths. Every run starts from the same state and seed.
@@ -273,14 +273,19 @@ void BM_GameInPlay(benchmark::State& state) {
     state.counters["score"] = gScore;
 }
 
-// The still screen shown again every frame, as when the window is uncovered: what a frame's present
-// costs by itself, without any redraw.
-void BM_StillScreenShownEveryFrame(benchmark::State& state) {
+// The still screen shown again every other frame, as when the window is uncovered: half of what the
+// frame's present costs by itself, without any redraw. Every other frame, because the window takes one
+// event a frame and SDL's poll ends every other one at its sentinel: exposes sent every frame would be
+// merged two into one.
+void BM_StillScreenShownEveryOtherFrame(benchmark::State& state) {
     measure(
-        state, kStillFrames, [] { return settleOnGameOver(kRestX, kRestY); }, [](int) { gDesktop.expose(); });
+        state, kStillFrames, [] { return settleOnGameOver(kRestX, kRestY); },
+        [](int frame) {
+            if (frame % 2 == 0) gDesktop.expose();
+        });
 }
 
-BENCHMARK(BM_StillScreenShownEveryFrame)
+BENCHMARK(BM_StillScreenShownEveryOtherFrame)
     ->ArgName("partial")
     ->Arg(1)
     ->Iterations(1)

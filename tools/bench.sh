@@ -2,7 +2,10 @@
 # Runs every figure of the design's table that has a benchmark, several runs each, and writes
 # docs/PERFORMANCE.md: the machine, the date, the median of each figure beside its target, and by how
 # much a figure misses. The notes under "## Notes" in that file are kept from one run to the next.
-#   tools/bench.sh [runs]          (default 5; VUMO_BENCH_SOAK_SECONDS for the loaded music, default 600)
+#   tools/bench.sh [runs]          (default 5; VUMO_BENCH_SOAK_SECONDS for the loaded music, default 600;
+#                                   VUMO_BENCH_OUT keeps the benchmarks' outputs in that directory;
+#                                   VUMO_BENCH_BASELINE, the build directory of an older commit, times
+#                                   that build's start-up in turn with this one's)
 # Run it on an otherwise idle machine: every figure is a time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,8 +17,14 @@ build=${VUMO_BUILD_DIR:-$root/build-bench}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+# The benchmarks' own outputs go to VUMO_BENCH_OUT when it names a directory, else they are dropped.
+if [ -n "${VUMO_BENCH_OUT:-}" ]; then
+  out=$VUMO_BENCH_OUT
+  mkdir -p "$out"
+else
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+fi
 export SDL_AUDIODRIVER=dummy
 json() { echo "--benchmark_format=json --benchmark_out_format=json --benchmark_out=$out/$1.json"; }
 
@@ -42,7 +51,7 @@ LP_NUM_THREADS=0 "$root/tests/run_with_display.sh" "$build/bench/bench_drawing" 
   $(json drawing_default) >/dev/null
 # The game's frames, only the changed area redrawn against the whole frame, at 1 x (a 1024 x 768
 # display), at 2 x and in full screen (1920 x 1080), each with default and single-threaded rasterising;
-# then one and two rasteriser threads for the changed area alone.
+# then one and two rasteriser threads for the changed area alone, at 1 x and in full screen.
 redraw() { # json name, display, rasteriser threads ("" for the default), then bench_redraw's words
   local name=$1 screen=$2 threads=$3
   shift 3
@@ -60,8 +69,18 @@ redraw redraw_full 1920x1080x24 "" --full-screen
 redraw redraw_full_single 1920x1080x24 0 --full-screen
 redraw redraw_1x_one_thread 1024x768x24 1 --benchmark_filter=partial:1
 redraw redraw_1x_two_threads 1024x768x24 2 --benchmark_filter=partial:1
+redraw redraw_full_one_thread 1920x1080x24 1 --benchmark_filter=partial:1 --full-screen
+redraw redraw_full_two_threads 1920x1080x24 2 --benchmark_filter=partial:1 --full-screen
 echo "== start-up, $((2 * runs)) runs"
 "$root/tests/run_with_accessibility.sh" "$build/bench/bench_startup" $((2 * runs)) 2>/dev/null | tee "$out/startup.txt"
+if [ -n "${VUMO_BENCH_BASELINE:-}" ]; then
+  echo "== start-up in turn with the build in $VUMO_BENCH_BASELINE, $((2 * runs)) runs each"
+  # shellcheck disable=SC2016
+  "$root/tests/run_with_accessibility.sh" bash -c 'for _ in $(seq "$3"); do
+      "$1/bench/bench_startup" 1 | sed -n "s/^run 1: /this /p"
+      "$2/bench/bench_startup" 1 | sed -n "s/^run 1: /baseline /p"
+    done' startup "$build" "$VUMO_BENCH_BASELINE" $((2 * runs)) 2>/dev/null | tee "$out/startup_pairs.txt"
+fi
 echo "== resident memory while playing, $runs runs"
 "$root/tests/run_with_accessibility.sh" "$root/tools/resident_memory.sh" "$build" "$runs" 2>/dev/null |
   tee "$out/memory.txt"

@@ -100,6 +100,12 @@ for size, where in (("1x", "1 x"), ("2x", "2 x"), ("full", "full screen")):
     for suffix, rasteriser in threads:
         row(f"game in play, {where}, {rasteriser}: CPU per frame, changed area redrawn",
             scene(f"redraw_{size}{suffix}", "BM_GameInPlay", True, "cpu_ms_per_frame"), "ms", "reported")
+for size, where in (("1x", "1 x"), ("2x", "2 x"), ("full", "full screen")):
+    for suffix, rasteriser in threads:
+        name = f"redraw_{size}{suffix}"
+        row(f"showing the frame once, nothing redrawn, {where}, {rasteriser}",
+            2 * (scene(name, "BM_StillScreenShownEveryOtherFrame", True, "cpu_ms_per_frame") -
+                 scene(name, "BM_StillScreen", True, "cpu_ms_per_frame")), "ms CPU", "reported")
 for size, where in (("1x", "1 x"), ("full", "full screen")):
     name = f"redraw_{size}"
     row(f"frame period in play, {where}, shortest of 1,000 frames",
@@ -116,9 +122,10 @@ for size, where in (("1x", "1 x and 2 x"), ("full", "full screen 1920 x 1080")):
 frame_rows = []
 configurations = [(size, where, suffix, rasteriser) for size, where in
                   (("1x", "1 x"), ("2x", "2 x"), ("full", "full screen")) for suffix, rasteriser in threads]
-configurations += [("1x", "1 x", "_one_thread", "LP_NUM_THREADS=1"), ("1x", "1 x", "_two_threads", "LP_NUM_THREADS=2")]
+configurations += [(size, where, suffix, rasteriser) for size, where in (("1x", "1 x"), ("full", "full screen"))
+                   for suffix, rasteriser in (("_one_thread", "LP_NUM_THREADS=1"), ("_two_threads", "LP_NUM_THREADS=2"))]
 scenes = (("BM_StillScreen", "still screen"), ("BM_PointerMoving", "pointer moving"), ("BM_GameInPlay", "game in play"),
-          ("BM_StillScreenShownEveryFrame", "still screen shown every frame"))
+          ("BM_StillScreenShownEveryOtherFrame", "still screen shown every other frame"))
 for size, where, suffix, rasteriser in configurations:
     name = f"redraw_{size}{suffix}"
     if not os.path.exists(os.path.join(out, name + ".json")):
@@ -137,6 +144,20 @@ for size, where, suffix, rasteriser in configurations:
 
 row("start-up to first frame, dialog answered at once",
     first_number("startup.txt", r"median ([0-9.]+) ms"), "ms", "300 ms or less", 300.0)
+
+# Start-up in turn with an older build, when tools/bench.sh was given one.
+pairs = os.path.join(out, "startup_pairs.txt")
+if os.path.exists(pairs):
+    with open(pairs) as f:
+        timed = [words for words in (line.split() for line in f)
+                 if len(words) >= 2 and words[0] in ("this", "baseline")]
+    # A failed run reads -1.
+    timed = [words for words in timed if float(words[1]) >= 0]
+    this = median([float(words[1]) for words in timed if words[0] == "this"])
+    baseline = median([float(words[1]) for words in timed if words[0] == "baseline"])
+    row("start-up to first frame, in turn with the older build: the older build", baseline, "ms", "reported")
+    row("start-up to first frame, in turn with the older build: this build", this, "ms",
+        "no slower than the older build", baseline)
 
 period_ms = 512 / 44100 * 1000
 row("effect latency, playSample to first sample out", median(runs("sound", "BM_EffectLatency", "median_ms")),
@@ -184,7 +205,8 @@ with open(target_file, "w") as f:
             "of each still scene, 1,000 of play), with only the changed area redrawn and, in the same run, "
             "with the whole frame redrawn every frame; medians of the runs. 1 x is a 640 x 480 window on a "
             "1024 x 768 display, 2 x a 1280 x 960 window and full screen the whole of a 1920 x 1080 display. "
-            "\"Shown every frame\" is the still screen exposed every frame: a present with nothing redrawn.\n\n")
+            "\"Shown every other frame\" is the still screen exposed every other frame: a present with nothing "
+            "redrawn costs twice its difference from the still screen.\n\n")
     f.write("| scene | size | rasteriser | changed area: CPU per frame | of one core | whole frame: CPU per frame "
             "| changed against whole | pixels redrawn per frame | frames with a change "
             "| frame period, median / 99th percentile |\n")
