@@ -2,52 +2,11 @@
 // that receives the dialog's messages. One dialog at a time; the caller's thread runs it.
 #pragma once
 
+#include "platform/dialog_types.h"
+
 #include <cstddef>
-#include <cstdint>
 
 namespace platform {
-
-enum class DialogControlKind { Picture, CheckBox, PushButton, DefaultPushButton, Label, Edit, Table };
-
-// Position and size are in dialog units: a quarter of the font's average character width across and an
-// eighth of its height down. A picture's text names the compiled-in resource it shows, at the
-// resource's own size in pixels. A label shows its text; an edit is one line of text the player types
-// (its text is where it starts), and sends its id as a command whenever that changes; a table's text
-// is its column titles, separated by tabs, and its rows are set once the dialog exists.
-struct DialogControl {
-    DialogControlKind kind;
-    int id;
-    const char* text;
-    int x, y, width, height;
-};
-
-struct DialogTemplate {
-    const char* caption;
-    const char* fontName;
-    int fontPoints;
-    int width, height; // dialog units
-    const DialogControl* controls;
-    std::size_t controlCount;
-};
-
-struct DialogRect {
-    int left, top, right, bottom;
-};
-
-enum class DialogMessage {
-    Init,    // the dialog exists, not yet shown; the procedure may move it or end it
-    Command, // a control was activated; `control` is its id. Escape gives kDialogCancel; Enter, unless
-             // a push button has the focus, gives the first default push button's id.
-    Close,   // the window's close was asked for; unhandled, it becomes the command kDialogCancel
-};
-
-// The command that Escape and an unhandled close send.
-constexpr int kDialogCancel = 2;
-
-class Dialog;
-
-// Returns true when it handled the message.
-using DialogProcedure = bool (*)(Dialog* dialog, DialogMessage message, int control);
 
 // Shows the dialog modally and returns the result given to endDialog, or -1 when the dialog cannot
 // be shown (no display).

@@ -6,12 +6,18 @@
 // platform's locked files, so that the game never reaches past the engine.
 #pragma once
 
-#include "platform/files.h"
-
 #include <cstddef>
+#include <memory>
+
+namespace platform {
+class LockedFile;
+}
 
 class KSaveFile {
 public:
+    KSaveFile();
+    ~KSaveFile();
+
     // Reads up to `size` bytes of the file at `path` into `bytes` and returns how many; 0 when it is
     // missing or not a regular file. First removes what saves cut short by a crash left beside it.
     static std::size_t load(const char* path, void* bytes, std::size_t size);
@@ -19,12 +25,13 @@ public:
     // Starts a save: false, with nothing changed, when `path` is not a regular file, the user may not
     // write it, or another copy keeps it locked for seconds. The lock lasts until replace() or the
     // object's end.
-    bool lock(const char* path) { return _file.lock(path); }
+    bool lock(const char* path);
     // Up to `size` bytes of what the file holds now, under the lock; the count read.
-    std::size_t read(void* bytes, std::size_t size) const { return _file.read(bytes, size); }
+    std::size_t read(void* bytes, std::size_t size) const;
     // Ends the save with the whole new content, in the old file's mode; false when the old one stays.
-    bool replace(const void* bytes, std::size_t size) { return _file.replace(bytes, size); }
+    bool replace(const void* bytes, std::size_t size);
 
 private:
-    platform::LockedFile _file;
+    // Made by the first lock(), so that the game's headers need not know the platform's.
+    std::unique_ptr<platform::LockedFile> _file;
 };
