@@ -11,12 +11,10 @@ seconds=${1:-60}
 shift $(($# > 0 ? 1 : 0))
 "$root/tools/setup.sh" --test
 
-build=${VUMO_FUZZ_BUILD_DIR:-$root/build-fuzz}
+build=$root/build-fuzz
 options=()
 if [ "${CI:-}" = true ]; then options+=(-DVUMO_WERROR=ON); fi
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVUMO_FUZZ=ON -DBUILD_TESTING=OFF \
-  -DVUMO_SANITIZE=address,undefined "${options[@]}"
-cmake --build "$build" -j "$(nproc)"
+(cd "$root" && cmake --preset fuzz "${options[@]}" && cmake --build --preset fuzz -j "$(nproc)")
 
 targets=()
 if [ $# -gt 0 ]; then
@@ -26,6 +24,7 @@ else
 fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
