@@ -27,6 +27,7 @@ template <typename T> void destroy(T*& object) {
 bool NoAcceleration() {
     KGraphic* page = loadedPicture("data\\page1.jpg");
     KGraphic::setDefaultWorldView();
+    // kept: shown twice, into both buffers, so that the page stays whatever the host shows next.
     for (int i = 0; i < 2; ++i) {
         page->blitRect(0, 0, 640, 480, 0, 0, false, false);
         KWindow::flipBackBuffer(true);
@@ -36,6 +37,7 @@ bool NoAcceleration() {
 
     const long x = KInput::getMouseX();
     const long y = KInput::getMouseY();
+    // kept: bounds included, unlike the play screen's buttons; the page's buttons were drawn to them.
     if (x >= 334 && x <= 459 && y >= 362 && y <= 479) return false;
     if (x >= 504 && x <= 638 && y >= 362 && y <= 479) {
         KMiscTools::launchURL(urlDriver, true);

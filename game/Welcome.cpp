@@ -21,11 +21,13 @@ const KDialog::Control kIntroControls[] = {
     {Kind::CheckBox, kFullScreen, "Play Full Screen", 120, 64, 100, 15},
     {Kind::PushButton, kQuit, "Quit", 120, 90, 50, 16},
     {Kind::DefaultPushButton, kOk, "Ok", 180, 90, 50, 16},
+    // kept: a second default button, as the dialog was laid out; Enter presses the first, Ok.
     {Kind::DefaultPushButton, kMoreGames, "Get More Games...", 5, 90, 90, 16},
 };
 
 const KDialog::Template kDialogIntro = {
     "Welcome to Vumo!",
+    // kept: a font of another system; the dialog units scale by the one the host substitutes for it.
     "MS Sans Serif",
     8,
     250,

@@ -22,6 +22,7 @@ bool AdvanceFlight(sBoule& ball, int& speedTimer) {
     if (speedTimer > 0) ball.step += kStepPerMove;
     ball.step += kStepPerMove;
     if (ball.step >= kLandingStep) return true;
+    // kept: 3.14, not pi; the flight's heights, and so its look, are tuned to it.
     ball.z = static_cast<float>(std::sin(ball.step * 3.14) * 80.0);
     if (speedTimer > 0) {
         moveOnce(ball);
@@ -34,6 +35,7 @@ bool AdvanceFlight(sBoule& ball, int& speedTimer) {
 void MoveTheBoule() {
     if (gspeedTimer == 1) PlayEffect(snd_spddn, gVolumeSfx / 3);
     const bool landed = AdvanceFlight(laBoule, gspeedTimer);
+    // kept: an exact float comparison; 0.01 added twice in 32-bit floats gives 0.02 exactly.
     if (laBoule.step == kThrowSoundStep && laBoule.alive) PlayEffect(snd_throw, gVolumeSfx);
     if (landed) {
         BouleDropped();
@@ -44,7 +46,8 @@ void MoveTheBoule() {
 }
 
 bool LandingCell(float x, float y, long* cx, long* cy) {
-    // Truncation toward zero: ground points up to 33 pixels left of the field still count as column 0.
+    // kept: truncation toward zero: ground points up to 33 pixels left of the field still count as
+    // column 0.
     *cx = static_cast<long>(x - 22.0f) / 33;
     *cy = static_cast<long>(y - 23.0f) / 31;
     // Beside, above or below the field, or in the entry row: nothing happens.
@@ -59,6 +62,7 @@ void BouleDropped() {
     DestroyBrick(cx, cy, fieldCell(cx, cy).color);
     if (gScoreToAdd > 0) {
         // The points are whole numbers; fmod keeps the choice exact even past the 64-bit range.
+        // kept: points are powers of two, so good1.wav never plays; the landings sound as they always have.
         const int k = static_cast<int>(std::fmod(std::trunc(gScoreToAdd), 3.0));
         PlayEffect(snd_good[k], gVolumeSfx);
     } else {

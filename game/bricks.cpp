@@ -56,7 +56,8 @@ void DoTheBonusEffect(long cx, long cy) {
         gspeedTimer = kSpeedBonusFrames;
         break;
     case kBonusHammer:
-        // From the landed cube itself, still whole here, down to the bottom row.
+        // kept: from the landed cube itself, still whole here, down to the bottom row, so the landed cube
+        // counts twice; the hammer's scores are the game's.
         PlayEffect(snd_hammer, gVolumeSfx);
         for (long row = cy; row < kFieldSize; ++row) DestroyBrickNoRecurse(cx, row);
         break;
@@ -81,7 +82,8 @@ void GetRandomActiveBonus() {
         if (c.zoom == 1.0f) ++whole;
     }
     if (whole < 5) return;
-    // Never one of the first eight whole cubes in reading order, nor the last one.
+    // kept: never one of the first eight whole cubes in reading order, nor the last one; the marks fall
+    // where the game's players know them to.
     const int chosen = std::rand() % whole;
     if (chosen < 9) return;
     int counted = 0;

@@ -35,6 +35,7 @@ void EmptyGameField() {
     for (sCube& c : gameField) {
         c.zoom = 0;
         c.spdy = 0;
+        // kept: a colour drawn for each empty cell, which moves every later rand() of the game on by 81.
         c.color = std::rand() % 5;
         c.bonusID = kNoBonus;
     }

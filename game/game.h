@@ -300,7 +300,8 @@ void DisplayGameOver();
 
 // ---- Entry and frame loop --------------------------------------------------------------------
 
-// The program's entry, called by the platform's main; the arguments are not used. Returns 0.
+// The program's entry, called by the platform's main. Returns 0.
+// kept: the Windows entry's name and arguments; none of them is used.
 int WinMain(void* hInstance, void* hPrevInstance, char* lpCmdLine, int nCmdShow);
 // The page for a renderer without acceleration; true when the player chose to fetch a video driver.
 bool NoAcceleration();

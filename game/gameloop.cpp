@@ -13,6 +13,7 @@ const int kBonusCycle = 720;
 const int kStartDifficulty = 100;
 const int kFastestDifficulty = 10;
 // The drain examines the bottom row's cells, 72 to 80, one per frame.
+// kept: the index moves on before the cell is looked at, so the first cell examined is 73.
 const long kBottomRowFirst = 72;
 
 void advanceBonusClock() {
@@ -49,6 +50,7 @@ void drainBottomRow(long& fall) {
 void StartGame() {
     EmptyGameField();
     InitBoule();
+    // kept: InitBoule has set these two already; a new game's steps stay in the game's order.
     laBoule.alive = true;
     gScore = 0;
     brickIndex = 0;
@@ -63,6 +65,7 @@ void StartGame() {
     gPlayedFrames = 0;
     gScorePending = false;
     WatchTheBestScore();
+    // kept: the global `starter` is the loop's counter, as the game's state has always held it.
     for (starter = 0; starter < kFieldSize; ++starter) AddBrick(starter);
 }
 

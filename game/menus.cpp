@@ -8,6 +8,8 @@
 #include "srcs/KMiscTools.h"
 #include "srcs/KWindow.h"
 
+// kept: entries 0 to 2 are not read (the main menu's areas are fixed in DoTheMenus) and entry 2's
+// hot area is inside out; the table keeps the game's six records.
 sMenu Menu[6] = {
     {400, 404, 439, 421, 535, 128, 617, 142, 0, 0},     {400, 404, 439, 421, 385, 424, 465, 460, 380, 420},
     {400, 404, 439, 421, 560, 424, 510, 460, 555, 420}, {400, 404, 439, 421, 560, 320, 617, 335, 577, 320},

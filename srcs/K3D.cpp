@@ -6,6 +6,8 @@
 float K3D::_screenWidth = 640;
 float K3D::_screenHeight = 480;
 
+// kept: a perspective projection and the depth test for a 2D game; setDefaultWorldView undoes both
+// before anything is drawn.
 void K3D::initK3D(long width, long height) {
     _screenWidth = static_cast<float>(width);
     _screenHeight = static_cast<float>(height);

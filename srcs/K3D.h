@@ -4,8 +4,9 @@
 class K3D {
 public:
     static void initK3D(long width, long height);
-    // Multiplies a symmetric frustum onto the current matrix. fovy is halved and its tangent taken as
-    // radians, as passed: 45.0 opens about 58 degrees vertically.
+    // Multiplies a symmetric frustum onto the current matrix.
+    // kept: fovy is halved and its tangent taken as radians, as passed: 45.0 opens about 58 degrees
+    // vertically, and the window's set-up has always used that projection.
     static void setPerspective(double fovy, double aspect, double zNear, double zFar);
 
 private:

@@ -27,6 +27,7 @@ KGraphic::KGraphic()
       _textureWrap(false), _ckActive(false), _ckr(0), _ckg(0), _ckb(0), _centerX(0), _centerY(0),
       ttt(nullptr), picX1(0), picY1(0), fimageWidth(0), fimageHeight(0), _userPixelPtr(nullptr),
       _userHiDef(false) {
+    // kept: the engine's one warning to a developer is a box, with its title and text the wrong way round.
     if (screenWidth == 0) {
         KMiscTools::messageBox("Screen Dimensions not specified, you will not see anything",
                                "KGraphic::SetScreenSize Not Called!");
@@ -43,6 +44,7 @@ void KGraphic::setScreenSize(short swidth, short sheight, short sdepth) {
     screenWidth = swidth;
     screenHeight = sheight;
     screenDepth = sdepth;
+    // kept: the filtering choice goes back to nearest, so whoever loads pictures chooses it afterwards.
     setGraphicQuality(false);
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);

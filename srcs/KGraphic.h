@@ -52,8 +52,9 @@ public:
 
     // Replaces the surface's picture with the file's, the decoder chosen by extension (.tga, .jpg,
     // .bmp, .png, .pcx, .tif; case ignored; the last one found in the path wins). False when no
-    // extension matches or the texture cannot be made; a missing or garbled file loads as an empty
-    // picture and returns true.
+    // extension matches or the texture cannot be made.
+    // kept: a missing or garbled file loads as an empty picture and returns true, and the game plays
+    // on without the picture.
     bool loadPicture(const char* filename, bool hiDef, bool hasalpha);
     void freePicture();
 

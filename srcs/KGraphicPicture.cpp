@@ -63,6 +63,8 @@ bool KGraphic::loadPicture(const char* filename, bool hiDef, bool hasalpha) {
     if (!LoadGeneric(filename, picture)) return false;
     const bool alphaPath = picture.hasAlpha() || picture.bitsPerPixel() == 32;
 
+    // kept: the current matrix is reset, losing a world view set before the load; every frame sets its
+    // own again.
     glLoadIdentity();
     glFlush();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -110,6 +112,7 @@ bool KGraphic::loadPicture(const char* filename, bool hiDef, bool hasalpha) {
                  GL_UNSIGNED_BYTE, _pixels);
     setGraphicQuality(_graphicQuality);
     _linearFilter = _graphicQuality;
+    // kept: no caller turns wrapping or the colour key on; the loader still honours both.
     const GLint wrap = _textureWrap ? GL_REPEAT : GL_CLAMP;
     glTexParameteri(_glEnum, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(_glEnum, GL_TEXTURE_WRAP_T, wrap);

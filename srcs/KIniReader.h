@@ -13,6 +13,8 @@ public:
     // before.
     bool setIni(const char* iniFile);
     // Clears `buffer`, then copies the value of the first "variable=" after "[section]" into it.
+    // kept: the key is searched from the header to the end of the text, not within its section; the
+    // format's files are written for that search.
     bool getString(const char* section, const char* variable, char* buffer, long bufferlen);
 
 private:

@@ -17,9 +17,9 @@ namespace {
 char builtPath[260];
 bool installed = false;
 
-void openWithDesktop(const char* addressOrPath, bool maximised) {
-    // The desktop decides how to show what it opens; a failure to open is silent.
-    (void)maximised;
+// kept: `maximised` goes unread, since the desktop decides how to show what it opens; and a failure
+// to open is silent, as a press on a link is no place for a box.
+void openWithDesktop(const char* addressOrPath, bool) {
     platform::openWithDesktop(addressOrPath);
 }
 
@@ -52,7 +52,7 @@ void KMiscTools::initMiscTools() {
     char executable[platform::kLongestPath];
     currentFilePath[0] = '\0';
     if (platform::executablePath(executable, sizeof executable)) {
-        // Index 0 is never examined: a path with no separator after its first character stays whole.
+        // kept: index 0 is never examined: a path with no separator after its first character stays whole.
         for (std::size_t i = std::strlen(executable); i >= 1; --i) {
             if (executable[i] == '/') {
                 executable[i] = '\0';
@@ -111,6 +111,7 @@ uint32_t KMiscTools::getMilliseconds() {
     return milliseconds;
 }
 
+// kept: a second name for the same clock; the frame loop seeds its random numbers through this one.
 uint32_t KMiscTools::getTheTicks() {
     return getMilliseconds();
 }

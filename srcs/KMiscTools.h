@@ -30,6 +30,7 @@ public:
     // The game's directory: the executable's, or an installed game's data directory when the
     // executable has no data beside it; empty when it cannot be had or does not fit.
     static char currentFilePath[260];
+    // kept: the engine's log holder, in the mode that opens no file; the game keeps no log.
     static KLog _kLog;
 
 private:

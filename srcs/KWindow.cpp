@@ -117,6 +117,8 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
 
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (extensions) {
+        // kept: swap control looked for by its extension name, which this host's drivers never list
+        // among the GL extensions; the interval test below is what finds it here.
         if (listed(extensions, "GL_EXT_swap_control")) _isWaitVBLSupported = true;
         if (listed(extensions, "GL_EXT_texture_rectangle") || listed(extensions, "GL_NV_texture_rectangle")) {
             hasRectangleText = true;
@@ -131,6 +133,8 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     if (!attached || !KFrameComposer::open(width, height)) platform::pinWindowToFrame(_hwnd, width, height);
     _presentDue = true;
 
+    // kept: the screen size, the input binding and the paths are set a second time, now that the
+    // context is current; the first call's GL state went nowhere.
     KGraphic::setScreenSize(width, height, depth);
     KInput::initInput(_hwnd);
     KMiscTools::initMiscTools();
@@ -143,6 +147,8 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     char renderer[2048];
     lowerCaseCopy(GL_VENDOR, vendor);
     lowerCaseCopy(GL_RENDERER, renderer);
+    // kept: the names of another system's software renderers; Mesa's never match, and an
+    // unaccelerated visual (above) is what marks one here.
     if (listed(vendor, "microsoft corporation") || listed(renderer, "gdi generic")) isAccelerated = false;
 
     KGraphic::setDefaultWorldView();
@@ -151,6 +157,8 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     return attached;
 }
 
+// kept: the boxes' captions and texts, "fixel" and the doubled blank included, are the ones players
+// and their support pages know.
 bool KWindow::AttachOpenGLToWindow(short depth) {
     if (!FillAndSelectPixelFormat(depth)) {
         KMiscTools::messageBox("Could not select fixel format",
@@ -168,10 +176,9 @@ bool KWindow::AttachOpenGLToWindow(short depth) {
     return true;
 }
 
-bool KWindow::FillAndSelectPixelFormat(short depth) {
-    // The host fixed the pixel format (double-buffered, `depth` colour bits, nothing else) when it
-    // made the window, with the accelerated-visual request first.
-    (void)depth;
+// kept: `depth` goes unread; the host fixed the pixel format (double-buffered, `depth` colour bits,
+// nothing else) when it made the window, with the accelerated-visual request first.
+bool KWindow::FillAndSelectPixelFormat(short) {
     switch (platform::windowPixelFormat(_hwnd)) {
     case platform::PixelFormat::accelerated:
         isAccelerated = true;
@@ -291,6 +298,7 @@ void KWindow::terminate() {
     platform::pushQuitEvent();
 }
 
+// kept: one event per call, so the queue drains at the frame rate, as the game's input always has.
 void KWindow::processEvents() {
     GameWindowProc(platform::pollEvent());
 }

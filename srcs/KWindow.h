@@ -56,7 +56,7 @@ public:
     void terminate();
     static void processEvents();
 
-    // The driver offers rectangle textures.
+    // kept: "Text" for textures, the name the engine's callers know.
     static bool hasRectangleText;
 
 private:
@@ -75,6 +75,7 @@ private:
     static int _windowedWidth;
     static int _windowedHeight;
     static bool _quit;
+    // kept: a period in milliseconds despite its name; the game's timing is tuned to 14 ms a frame.
     static uint32_t _maxFrameRate;
     static bool _isWaitVBLSupported;
     static bool isAccelerated;
