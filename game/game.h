@@ -90,8 +90,6 @@ struct sBoule {
 // A bonus icon on the sprite sheet.
 struct sBonus {
     short x1, y1, x2, y2;
-    int timer;
-    int id;
 };
 
 // One statistics column per colour.

@@ -13,10 +13,11 @@ int gbonusTimer = 0;
 int gspeedTimer = 0;
 bool toBeLaunched = false;
 int gVolumeSfx = 100;
+// Indexed by the kind of bonus.
 sBonus allBonuses[kNoBonusKinds] = {
-    {9, 469, 38, 497, 0, kBonusSpeed},
-    {45, 469, 69, 496, 0, kBonusHammer},
-    {72, 468, 98, 493, 0, kBonusBomb},
+    {9, 469, 38, 497},
+    {45, 469, 69, 496},
+    {72, 468, 98, 493},
 };
 sStats stats[5] = {};
 

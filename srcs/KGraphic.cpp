@@ -5,7 +5,6 @@
 #include "srcs/KMiscTools.h"
 
 #include <GL/gl.h>
-#include <cstring>
 
 short KGraphic::screenWidth = 0;
 short KGraphic::screenHeight = 0;
@@ -24,15 +23,12 @@ void draw(const sDrawRecord& record) {
 
 KGraphic::KGraphic()
     : texture(0), _pixels(nullptr), _ftextureWIDTH(0), _ftextureHEIGHT(0), _glEnum(GL_TEXTURE_2D),
-      _textureWrap(false), _ckActive(false), _ckr(0), _ckg(0), _ckb(0), _centerX(0), _centerY(0),
-      ttt(nullptr), picX1(0), picY1(0), fimageWidth(0), fimageHeight(0), _userPixelPtr(nullptr),
-      _userHiDef(false) {
+      _textureWrap(false), _ckActive(false), _ckr(0), _ckg(0), _ckb(0), fimageWidth(0), fimageHeight(0) {
     // kept: the engine's one warning to a developer is a box, with its title and text the wrong way round.
     if (screenWidth == 0) {
         KMiscTools::messageBox("Screen Dimensions not specified, you will not see anything",
                                "KGraphic::SetScreenSize Not Called!");
     }
-    std::memset(filename, 0, sizeof filename);
     setAlphaMode(true);
 }
 
@@ -99,11 +95,6 @@ void KGraphic::setWorldView(float translateX, float translateY, float rotation, 
 void KGraphic::setAlphaMode(bool mode) {
     _sourceAlpha = GL_SRC_ALPHA;
     _destAlpha = mode ? GL_ONE_MINUS_SRC_ALPHA : GL_DST_ALPHA;
-}
-
-void KGraphic::setCenterPoint(float x, float y) {
-    _centerX = x;
-    _centerY = y;
 }
 
 void KGraphic::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float blend) {

@@ -8,21 +8,6 @@
 
 #include <cstdint>
 
-// The fields of a Targa file header.
-struct tgaBitmap {
-    uint8_t idField;
-    uint8_t colorMapType;
-    uint8_t imageType;
-    uint16_t colorMapSpec1;
-    uint8_t colr;
-    uint16_t xstart;
-    uint16_t ystart;
-    uint16_t width;
-    uint16_t height;
-    uint8_t bpp;
-    uint8_t imageDescriptor;
-};
-
 namespace platform {
 class Picture;
 }
@@ -48,7 +33,6 @@ public:
     // true: ordinary transparency; false: additive (the frame buffer has no alpha, so destination
     // alpha reads as 1).
     void setAlphaMode(bool mode);
-    void setCenterPoint(float x, float y);
 
     // Replaces the surface's picture with the file's, the decoder chosen by extension (.tga, .jpg,
     // .bmp, .png, .pcx, .tif; case ignored; the last one found in the path wins). False when no
@@ -69,7 +53,6 @@ public:
                          float zoom, float blend, bool flipx, bool flipy);
 
     uint32_t texture;
-    char filename[260];
     unsigned char* _pixels;
     uint16_t _sourceAlpha;
     uint16_t _destAlpha;
@@ -79,14 +62,9 @@ public:
     bool _textureWrap;
     bool _ckActive;
     uint8_t _ckr, _ckg, _ckb;
-    float _centerX, _centerY;
-    tgaBitmap* ttt;
-    float picX1, picY1;
     // The picture's size in pixels; fimageWidth above 0 means the surface holds a picture.
     float fimageWidth;
     float fimageHeight;
-    uint32_t* _userPixelPtr;
-    bool _userHiDef;
 
 private:
     bool LoadGeneric(const char* filename, platform::Picture& picture);

@@ -120,7 +120,6 @@ bool KGraphic::loadPicture(const char* filename, bool hiDef, bool hasalpha) {
     delete[] _pixels;
     _pixels = nullptr;
     videoMemory += textureBytes();
-    setCenterPoint(0, 0);
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-KIniReader::KIniReader() : iniFilename{}, memIni(nullptr), memIniLen(0) {}
+KIniReader::KIniReader() : memIni(nullptr) {}
 
 KIniReader::~KIniReader() {
     release();
@@ -16,11 +16,9 @@ KIniReader::~KIniReader() {
 void KIniReader::release() {
     delete[] memIni;
     memIni = nullptr;
-    memIniLen = 0;
 }
 
 bool KIniReader::setIni(const char* iniFile) {
-    std::snprintf(iniFilename, sizeof iniFilename, "%s", iniFile);
     FILE* file = platform::openRegularFile(iniFile);
     if (!file) return false;
     release();
@@ -41,7 +39,6 @@ bool KIniReader::setIni(const char* iniFile) {
     std::fclose(file);
     text[got] = '\0';
     memIni = text;
-    memIniLen = static_cast<int>(got);
     return true;
 }
 

@@ -20,7 +20,5 @@ public:
 private:
     void release();
 
-    char iniFilename[260];
     char* memIni;
-    int memIniLen;
 };

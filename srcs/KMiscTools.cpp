@@ -10,7 +10,6 @@
 char KMiscTools::currentFilePath[260] = "";
 KLog KMiscTools::_kLog(kLogOpenAndCloseFiles);
 int64_t KMiscTools::_unitsPerSecond = 0;
-int64_t KMiscTools::tnow = 0;
 int KMiscTools::_HighFreq = 0;
 
 namespace {
@@ -102,13 +101,8 @@ uint32_t KMiscTools::countToMilliseconds(int64_t count, int64_t unitsPerSecond) 
 }
 
 uint32_t KMiscTools::getMilliseconds() {
-    if (_HighFreq) {
-        tnow = platform::counterNow();
-        return countToMilliseconds(tnow, _unitsPerSecond);
-    }
-    const uint32_t milliseconds = platform::millisecondTimer();
-    tnow = milliseconds;
-    return milliseconds;
+    if (_HighFreq) return countToMilliseconds(platform::counterNow(), _unitsPerSecond);
+    return platform::millisecondTimer();
 }
 
 // kept: a second name for the same clock; the frame loop seeds its random numbers through this one.

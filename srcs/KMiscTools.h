@@ -35,6 +35,5 @@ public:
 
 private:
     static int64_t _unitsPerSecond;
-    static int64_t tnow;
     static int _HighFreq;
 };

@@ -37,17 +37,13 @@ TEST(Surface, StartsEmptyWithOrdinaryTransparency) {
     KGraphic::setScreenSize(640, 480, 16);
     KGraphic s;
     EXPECT_EQ(s.texture, 0u);
-    EXPECT_EQ(std::string(s.filename, sizeof s.filename), std::string(sizeof s.filename, '\0'));
     EXPECT_EQ(s._pixels, nullptr);
     EXPECT_EQ(s._sourceAlpha, GL_SRC_ALPHA);
     EXPECT_EQ(s._destAlpha, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(s._glEnum, static_cast<uint32_t>(GL_TEXTURE_2D));
     EXPECT_EQ(s._ftextureWIDTH + s._ftextureHEIGHT + s.fimageWidth + s.fimageHeight, 0);
-    EXPECT_FALSE(s._textureWrap || s._ckActive || s._userHiDef);
+    EXPECT_FALSE(s._textureWrap || s._ckActive);
     EXPECT_EQ(s._ckr + s._ckg + s._ckb, 0);
-    EXPECT_EQ(s._centerX + s._centerY + s.picX1 + s.picY1, 0);
-    EXPECT_EQ(s.ttt, nullptr);
-    EXPECT_EQ(s._userPixelPtr, nullptr);
 
     s.setAlphaMode(false);
     EXPECT_EQ(s._sourceAlpha, GL_SRC_ALPHA);
