@@ -13,6 +13,8 @@ namespace {
 
 KGraphic* loadedPicture(const char* name) {
     KGraphic* picture = new KGraphic;
+    // kept: the load's result goes unread; a missing picture leaves the surface empty and the game plays
+    // on without it.
     picture->loadPicture(KMiscTools::makeFilePath(name), true, true);
     return picture;
 }
@@ -64,6 +66,7 @@ void LoadSounds() {
         {snd_good[2], "data\\audio\\good3.wav"}, {snd_fall, "data\\audio\\fall.wav"},
         {snd_go, "data\\audio\\gameov.wav"},     {snd_throw, "data\\audio\\throw.wav"},
     };
+    // kept: the loads' results go unread; an effect that did not load is silent when played.
     for (const Effect& effect : effects)
         effect.sound->loadSample(KMiscTools::makeFilePath(effect.path), 200, false);
 }
@@ -78,6 +81,8 @@ void FreeSounds() {
 int WinMain(void*, void*, char*, int) {
     KIniReader kini;
     KMiscTools::initMiscTools();
+    // kept: the results go unread; without the file or a key the address is empty and its button opens
+    // nothing.
     kini.setIni(KMiscTools::makeFilePath("url.ini"));
     kini.getString("DATA", "urldriver", urlDriver, sizeof urlDriver);
     kini.getString("DATA", "urlsite", urlSite, sizeof urlSite);
@@ -86,9 +91,10 @@ int WinMain(void*, void*, char*, int) {
     if (!ShowWelcomeDialog()) return 0;
 
     fenetre = new KWindow;
-    fenetre->createGameWindow(640, 480, 16, isWindowed, "Vumo!");
-    // With no window at all there is nothing to play in, and nothing that could end the frame loop.
-    if (!KWindow::hasWindow()) {
+    const bool drawable = fenetre->createGameWindow(640, 480, 16, isWindowed, "Vumo!");
+    // kept: a window whose OpenGL set-up failed still runs the game, the boxes having said why. With no
+    // window at all there is nothing to play in, and nothing that could end the frame loop.
+    if (!drawable && !KWindow::hasWindow()) {
         KMiscTools::messageBox("Vumo!", "Vumo! could not open its window: no display is available.");
         destroy(fenetre);
         return 0;
@@ -106,6 +112,7 @@ int WinMain(void*, void*, char*, int) {
     KWindow::setTitle("Vumo!");
 
     snd_music = new KSound;
+    // kept: the result goes unread; a stream that did not load plays nothing.
     snd_music->loadStream(KMiscTools::makeFilePath("data\\audio\\willbe.ogg"));
     snd_music->playStream(true);
     snd_music->setVolume(0);

@@ -140,5 +140,7 @@ void FollowTheGameEnd() {
     // A name left empty is the account's again.
     if (gScores[row].name[0] == '\0') SetScoreName(gScores[row], name);
     const sScoreRow game = gScores[row];
+    // A table that cannot be saved still shows this run's games; a box at each game's end would only
+    // interrupt the play for it.
     SaveScoreEntry(game);
 }

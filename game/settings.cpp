@@ -64,6 +64,7 @@ void SaveSettings() {
     const int length =
         std::snprintf(text, sizeof text, "[window]\nwidth=%d\nheight=%d\nfullscreen=%d\n[play]\nlanding=%d\n",
                       width, height, fullscreen ? 1 : 0, gShowLanding ? 1 : 0);
+    // Settings that cannot be saved cost only the window's size next time: nothing to tell the player.
     KSaveFile file;
     if (length > 0 && static_cast<std::size_t>(length) < sizeof text && file.lock(path)) {
         file.replace(text, static_cast<std::size_t>(length));

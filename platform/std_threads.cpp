@@ -15,7 +15,6 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
-#include <new>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -68,8 +67,7 @@ public:
 };
 
 Thread* startThread(ThreadRoutine routine, void* argument, const char* name) {
-    Thread* thread = new (std::nothrow) Thread;
-    if (!thread) return nullptr;
+    Thread* thread = new Thread;
     std::strncpy(thread->name, name ? name : "", sizeof thread->name - 1);
     try {
         thread->thread = std::thread([thread, routine, argument] {
@@ -137,7 +135,7 @@ void yieldThread() {
 }
 
 AutoResetEvent* createEvent() {
-    return new (std::nothrow) AutoResetEvent;
+    return new AutoResetEvent;
 }
 
 void closeEvent(AutoResetEvent* event) {

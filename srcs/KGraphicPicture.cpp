@@ -6,10 +6,9 @@
 #include "srcs/KWindow.h"
 
 #include <GL/gl.h>
-#include <cctype>
 #include <cstring>
 #include <new>
-#include <string>
+#include <string.h>
 
 namespace {
 
@@ -42,11 +41,10 @@ bool KGraphic::LoadGeneric(const char* filename, platform::Picture& picture) {
     if (!filename) return false;
     // Only the file's own name: a folder named "shots.png" says nothing of the pictures inside it.
     const char* slash = std::strrchr(filename, '/');
-    std::string lower(slash ? slash + 1 : filename);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char* name = slash ? slash + 1 : filename;
     const Extension* found = nullptr;
     for (const Extension& extension : extensions) {
-        if (lower.find(extension.text) != std::string::npos) found = &extension;
+        if (strcasestr(name, extension.text)) found = &extension;
     }
     if (!found) return false;
     picture.decode(filename, found->format);
