@@ -50,7 +50,8 @@ void drainBottomRow(long& fall) {
 void StartGame() {
     EmptyGameField();
     InitBoule();
-    // kept: InitBoule has set these two already; a new game's steps stay in the game's order.
+    // kept: InitBoule has made the ball alive already, and its step 0 below; a new game's steps stay in
+    // the game's order.
     laBoule.alive = true;
     gScore = 0;
     brickIndex = 0;
