@@ -20,6 +20,7 @@ void DisplayGameField() {
             const float left = static_cast<float>(50 * cell.color);
             surf_sprites->blitAlphaRectFx(left, 0, left + 30, 30, x, y, 0, cell.zoom, cell.zoom, false,
                                           false);
+            // kept: the icon is drawn whole over a shrinking cube, which the game-over drain leaves marked.
             if (cell.bonusID < kNoBonusKinds) {
                 const sBonus& icon = allBonuses[cell.bonusID];
                 surf_sprites->blitAlphaRect(icon.x1, icon.y1, icon.x2, icon.y2, x, y, false, false);

@@ -7,8 +7,9 @@ class KWindow;
 
 // ---- Preferences -----------------------------------------------------------------------------
 
-// The 16-byte image of "prefs.raw". The switches are bytes, not bools: a stored value other than
-// 0 or 1 is kept as it is and counts as on.
+// The 16-byte image of "prefs.raw".
+// kept: the switches are bytes taken without validation, since the file is the record's raw image, read
+// and written whole: a stored value other than 0 or 1 stays as it is and counts as on.
 struct sPreferences {
     double hiscore;
     unsigned char music;

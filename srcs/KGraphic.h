@@ -30,8 +30,8 @@ public:
     // Estimated bytes of texture memory held by every loaded picture.
     static int32_t getVideoMemory() { return videoMemory; }
 
-    // true: ordinary transparency; false: additive (the frame buffer has no alpha, so destination
-    // alpha reads as 1).
+    // true: ordinary transparency; false: additive.
+    // kept: additive by way of GL_DST_ALPHA, which reads as 1 since the frame buffer has no alpha.
     void setAlphaMode(bool mode);
 
     // Replaces the surface's picture with the file's, the decoder chosen by extension (.tga, .jpg,

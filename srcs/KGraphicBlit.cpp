@@ -96,7 +96,8 @@ void KGraphic::blitAlphaRectFx(float x1, float y1, float x2, float y2, short des
         GenericBlit(x1, y1, x2, y2, destX, top, flipx, flipy, _worldView, blend);
         return;
     }
-    // The origin moves to the destination's exact centre; the corners are truncated.
+    // kept: the origin moves to the destination's exact centre and the corners are truncated, so an odd
+    // side draws half a pixel right or down of the unturned blit; the buttons' swelling looks so.
     sPlaneTransform place = _worldView;
     place.translate(destX + middlesizeX, top - middlesizeY);
     if (angle != 0) place.rotate(angle);
