@@ -16,12 +16,6 @@ namespace {
 char builtPath[260];
 bool installed = false;
 
-// kept: `maximised` goes unread, since the desktop decides how to show what it opens; and a failure
-// to open is silent, as a press on a link is no place for a box.
-void openWithDesktop(const char* addressOrPath, bool) {
-    platform::openWithDesktop(addressOrPath);
-}
-
 // An installed program lies in <prefix>/games and its data in <prefix>/share/games/vumo; a program in a
 // folder of its own (the build tree, a copy) has its data beside it, and that is looked for first. The
 // directory is the executable's real path, links resolved, so its parent is the one named in it. True
@@ -110,15 +104,18 @@ uint32_t KMiscTools::getTheTicks() {
     return getMilliseconds();
 }
 
-void KMiscTools::launchURL(const char* url, bool maximised) {
+// kept: `maximised` goes unread, since the desktop decides how to show what it opens; and a failure
+// to open is silent, as a press on a link is no place for a box.
+void KMiscTools::launchURL(const char* url, bool) {
     // Only a web address: the opener takes a "-" in front for an option of its own, and other schemes
     // can start any program the desktop holds for them.
     if (strncasecmp(url, "http://", 7) != 0 && strncasecmp(url, "https://", 8) != 0) return;
-    openWithDesktop(url, maximised);
+    platform::openWithDesktop(url);
 }
 
-void KMiscTools::launchFile(const char* url, bool maximised) {
+// kept: `maximised` goes unread and a failure to open is silent, as for launchURL.
+void KMiscTools::launchFile(const char* url, bool) {
     // A document is named from the root, as every data path is, which no option can begin with.
     if (url[0] != '/') return;
-    openWithDesktop(url, maximised);
+    platform::openWithDesktop(url);
 }
