@@ -67,7 +67,8 @@ bool DialogProc(KDialog::Handle* hwndDlg, KDialog::Message uMsg, int control) {
         case kMoreGames:
             ShowHelp();
             break;
-        default: // Escape and the window's close leave the dialog open
+        // kept: Escape and the window's close leave the dialog open; only Ok or Quit answers it.
+        default:
             break;
         }
         return true;

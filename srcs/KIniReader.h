@@ -11,6 +11,8 @@ public:
 
     // Loads the whole file; one that cannot be opened, or is not a regular file, keeps what was loaded
     // before.
+    // kept: an empty file, unlike a missing one, drops what was loaded before; the reader lets the text
+    // go once the file is open.
     bool setIni(const char* iniFile);
     // Clears `buffer`, then copies the value of the first "variable=" after "[section]" into it.
     // kept: the key is searched from the header to the end of the text, not within its section; the
