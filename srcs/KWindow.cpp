@@ -212,6 +212,8 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
         if (KFrameComposer::compose(true)) _presentDue = true;
         if (_presentDue) presentFrame();
     } else {
+        // kept: the swap interval asked for anew before every swap, cheap, and sure to hold whatever
+        // else set it meanwhile.
         if (_maxFrameRate != 0 && _isWaitVBLSupported && WaitVBL) WaitVBL(1);
         platform::swapWindow(_hwnd);
     }
@@ -242,6 +244,7 @@ void KWindow::presentFrame() {
     int drawableWidth = 0, drawableHeight = 0, width = 0, height = 0;
     platform::drawableSize(_hwnd, &drawableWidth, &drawableHeight);
     platform::windowSize(_hwnd, &width, &height);
+    // kept: the swap interval asked for anew before every swap, as on the direct path.
     if (_maxFrameRate != 0 && _isWaitVBLSupported && WaitVBL) WaitVBL(1);
     KFrameComposer::present(drawableWidth, drawableHeight);
     platform::swapWindow(_hwnd);
