@@ -3,6 +3,9 @@
 // kept: the file has the entry module's Windows name, HelloWin32, by which the game's entry is known.
 #include "game/game.h"
 
+#include "layout/effects.h"
+#include "layout/screen.h"
+
 #include "sound/KSound.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KIniReader.h"
@@ -20,6 +23,11 @@ KGraphic* loadedPicture(const char* name) {
     return picture;
 }
 
+// Inside the button or on its bounds.
+bool onButton(long x, long y, const layout::sRect& button) {
+    return x >= button.x1 && x <= button.x2 && y >= button.y1 && y <= button.y2;
+}
+
 template <typename T> void destroy(T*& object) {
     delete object;
     object = nullptr;
@@ -32,7 +40,7 @@ bool NoAcceleration() {
     KGraphic::setDefaultWorldView();
     // kept: shown twice, into both buffers, so that the page stays whatever the host shows next.
     for (int i = 0; i < 2; ++i) {
-        page->blitRect(0, 0, 640, 480, 0, 0, false, false);
+        page->blitRect(0, 0, layout::screen::width, layout::screen::height, 0, 0, false, false);
         KWindow::flipBackBuffer(true);
     }
     while (!KInput::getLeftButtonState() && !KWindow::isQuit()) KWindow::processEvents();
@@ -41,8 +49,8 @@ bool NoAcceleration() {
     const long x = KInput::getMouseX();
     const long y = KInput::getMouseY();
     // kept: bounds included, unlike the play screen's buttons; the page's buttons were drawn to them.
-    if (x >= 334 && x <= 459 && y >= 362 && y <= 479) return false;
-    if (x >= 504 && x <= 638 && y >= 362 && y <= 479) {
+    if (onButton(x, y, layout::screen::continueButton)) return false;
+    if (onButton(x, y, layout::screen::driverButton)) {
         KMiscTools::launchURL(urlDriver, true);
         return true;
     }
@@ -50,33 +58,21 @@ bool NoAcceleration() {
 }
 
 void LoadSounds() {
-    KSound** const created[] = {&snd_click,   &snd_bad,   &snd_good[0], &snd_good[1],
-                                &snd_good[2], &snd_fall,  &snd_go,      &snd_throw,
-                                &snd_spdup,   &snd_spddn, &snd_bomb,    &snd_hammer};
-    for (KSound** sound : created) *sound = new KSound;
-
-    struct Effect {
-        KSound* sound;
-        const char* path;
-    };
-    const Effect effects[] = {
-        {snd_spdup, "data\\audio\\speedup.wav"}, {snd_spddn, "data\\audio\\speeddown.wav"},
-        {snd_bomb, "data\\audio\\bomb.wav"},     {snd_hammer, "data\\audio\\down.wav"},
-        {snd_click, "data\\audio\\click.wav"},   {snd_bad, "data\\audio\\bad.wav"},
-        {snd_good[0], "data\\audio\\good1.wav"}, {snd_good[1], "data\\audio\\good2.wav"},
-        {snd_good[2], "data\\audio\\good3.wav"}, {snd_fall, "data\\audio\\fall.wav"},
-        {snd_go, "data\\audio\\gameov.wav"},     {snd_throw, "data\\audio\\throw.wav"},
-    };
+    using layout::effects::Effect;
+    for (int effect = 0; effect < layout::effects::count; ++effect) EffectSound(Effect(effect)) = new KSound;
     // kept: the loads' results go unread; an effect that did not load is silent when played.
-    for (const Effect& effect : effects)
-        effect.sound->loadSample(KMiscTools::makeFilePath(effect.path), 200, false);
+    for (Effect effect : layout::effects::loadOrder)
+        EffectSound(effect)->loadSample(KMiscTools::makeFilePath(layout::effects::table[effect].file), 200,
+                                        false);
 }
 
 void FreeSounds() {
-    KSound** const owned[] = {&snd_click, &snd_bad,  &snd_good[0], &snd_good[1], &snd_good[2],
-                              &snd_fall,  &snd_go,   &snd_throw,   &snd_music,   &snd_spdup,
-                              &snd_spddn, &snd_bomb, &snd_hammer};
-    for (KSound** sound : owned) destroy(*sound);
+    using layout::effects::Effect;
+    for (int effect = 0; effect < layout::effects::count; ++effect) {
+        // The music goes after the throw's effect, before the speed bonus's.
+        if (effect == layout::effects::kSpeedUp) destroy(snd_music);
+        destroy(EffectSound(Effect(effect)));
+    }
 }
 
 int WinMain(void*, void*, char*, int) {
@@ -92,7 +88,8 @@ int WinMain(void*, void*, char*, int) {
     if (!ShowWelcomeDialog()) return 0;
 
     fenetre = new KWindow;
-    const bool drawable = fenetre->createGameWindow(640, 480, 16, isWindowed, "Vumo!");
+    const bool drawable =
+        fenetre->createGameWindow(layout::screen::width, layout::screen::height, 16, isWindowed, "Vumo!");
     // kept: a window whose OpenGL set-up failed still runs the game, the boxes having said why. With no
     // window at all there is nothing to play in, and nothing that could end the frame loop.
     if (!drawable && !KWindow::hasWindow()) {

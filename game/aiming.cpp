@@ -2,6 +2,9 @@
 // flies the opposite way, faster the longer the pull.
 #include "game/game.h"
 
+#include "layout/screen.h"
+#include "layout/sheet.h"
+
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
 
@@ -9,15 +12,16 @@
 
 namespace {
 
-// The pull is measured from this point; a press within kGrabRadius of it grabs the ball.
-const long kAnchorX = 171;
-const long kAnchorY = 323;
+namespace screen = layout::screen;
+namespace sheet = layout::sheet;
+
+// The pull is measured from the anchor; a press within kGrabRadius of it grabs the ball.
 const float kGrabRadius = 10;
 const float kPullToSpeed = 25.0f;
 
 float distanceToAnchor(long x, long y) {
-    const long long dx = kAnchorX - x;
-    const long long dy = kAnchorY - y;
+    const long long dx = screen::anchorX - x;
+    const long long dy = screen::anchorY - y;
     return static_cast<float>(std::sqrt(static_cast<double>(dy * dy + dx * dx)));
 }
 
@@ -45,8 +49,8 @@ void DrawThrowingLine() {
 
 void HoldTheBall(long x, long y) {
     DrawLandingMarker(x, y);
-    KGraphic::drawLine(170, 322, x + 3, y + 3, 0, 0, 0, 0.5f);
-    KGraphic::drawLine(170, 322, x, y, 1, 1, 0, 1);
+    KGraphic::drawLine(screen::aimingLineX, screen::aimingLineY, x + 3, y + 3, 0, 0, 0, 0.5f);
+    KGraphic::drawLine(screen::aimingLineX, screen::aimingLineY, x, y, 1, 1, 0, 1);
     laBoule.x = x;
     laBoule.y = y;
     laBoule.z = 0;
@@ -54,8 +58,8 @@ void HoldTheBall(long x, long y) {
 
 void AimFrom(sBoule& ball, long x, long y) {
     ball.distance = distanceToAnchor(x, y);
-    ball.spx = static_cast<float>(x - kAnchorX) / kPullToSpeed;
-    ball.spy = static_cast<float>(y - kAnchorY) / kPullToSpeed;
+    ball.spx = static_cast<float>(x - screen::anchorX) / kPullToSpeed;
+    ball.spy = static_cast<float>(y - screen::anchorY) / kPullToSpeed;
 }
 
 void ThrowTheBall(long x, long y) {
@@ -79,10 +83,14 @@ void AfficheBoule(float x, float y, float z) {
         // Higher up, the shadow moves right and down, away from the ball.
         d = zoom * 20;
     }
-    const short shadowX = static_cast<short>(static_cast<long>(x + d - 60));
-    const short shadowY = static_cast<short>(static_cast<long>(y + d + 2 - 67));
-    surf_sprites->blitAlphaRectFx(155, 67, 288, 205, shadowX, shadowY, 0, zoom, 1, false, false);
-    const short ballX = static_cast<short>(static_cast<long>(x - 60));
-    const short ballY = static_cast<short>(static_cast<long>(y - 67));
-    surf_sprites->blitAlphaRectFx(0, 67, 126, 205, ballX, ballY, 0, zoom, 1, false, false);
+    const short shadowX = static_cast<short>(static_cast<long>(x + d - screen::ballPictureLeft));
+    const short shadowY =
+        static_cast<short>(static_cast<long>(y + d + screen::shadowDrop - screen::ballPictureUp));
+    const layout::sRect& shadow = sheet::ballShadow;
+    surf_sprites->blitAlphaRectFx(shadow.x1, shadow.y1, shadow.x2, shadow.y2, shadowX, shadowY, 0, zoom, 1,
+                                  false, false);
+    const short ballX = static_cast<short>(static_cast<long>(x - screen::ballPictureLeft));
+    const short ballY = static_cast<short>(static_cast<long>(y - screen::ballPictureUp));
+    const layout::sRect& ball = sheet::ball;
+    surf_sprites->blitAlphaRectFx(ball.x1, ball.y1, ball.x2, ball.y2, ballX, ballY, 0, zoom, 1, false, false);
 }

@@ -3,6 +3,8 @@
 // point depend on that rounding.
 #include "game/game.h"
 
+#include "layout/screen.h"
+
 #include <cmath>
 
 namespace {
@@ -48,8 +50,8 @@ void MoveTheBoule() {
 bool LandingCell(float x, float y, long* cx, long* cy) {
     // kept: truncation toward zero: ground points up to 33 pixels left of the field still count as
     // column 0.
-    *cx = static_cast<long>(x - 22.0f) / 33;
-    *cy = static_cast<long>(y - 23.0f) / 31;
+    *cx = static_cast<long>(x - layout::screen::fieldX) / layout::screen::cellWidth;
+    *cy = static_cast<long>(y - layout::screen::fieldY) / layout::screen::cellHeight;
     // Beside, above or below the field, or in the entry row: nothing happens.
     return *cx >= 0 && *cx < kFieldSize && *cy >= 1 && *cy < kFieldSize;
 }

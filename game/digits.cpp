@@ -2,6 +2,9 @@
 // passes it, and the statistics panel of the five colours.
 #include "game/game.h"
 
+#include "layout/screen.h"
+#include "layout/sheet.h"
+
 #include "srcs/KGraphic.h"
 
 #include <algorithm>
@@ -10,17 +13,14 @@
 #include <cstdio>
 #include <cstring>
 
-slettre chiffresJaunes[kGlyphCount] = {
-    {'0', 11, 26},  {'1', 27, 35},   {'2', 37, 49},   {'3', 51, 65},   {'4', 67, 81},   {'5', 83, 96},
-    {'6', 99, 112}, {'7', 114, 126}, {'8', 128, 141}, {'9', 143, 156}, {'%', 161, 174}, {' ', 176, 186},
-};
+const slettre (&chiffresJaunes)[layout::sheet::glyphCount] = layout::sheet::digitGlyphs;
 
 namespace {
 
-const int kBlankGlyph = 11;
-const int kGlyphHeight = 22;
+namespace screen = layout::screen;
+namespace sheet = layout::sheet;
+
 const int kColours = sizeof stats / sizeof stats[0];
-const long kColumnSpacing = 57;
 // A longer number keeps only its leading glyphs: a double holds no more than 17 significant digits,
 // and a box no more than this many legibly.
 const std::size_t kMostGlyphs = 20;
@@ -37,7 +37,7 @@ int widthOf(const char* text, std::size_t count) {
 
 void drawGlyph(const slettre& glyph, long color, short x, short y, float zoom) {
     const float x1 = static_cast<float>(glyph.x1), x2 = static_cast<float>(glyph.x2);
-    const float y1 = static_cast<float>(color), y2 = static_cast<float>(color + kGlyphHeight);
+    const float y1 = static_cast<float>(color), y2 = static_cast<float>(color + sheet::glyphHeight);
     if (zoom == 1) {
         surf_sprites->blitAlphaRect(x1, y1, x2, y2, x, y, false, false);
     } else {
@@ -106,14 +106,15 @@ void DisplayBestScore() {
     }
     const bool gold = flashFrames > 0 && (kFlashFrames - flashFrames) / kFlashSwap % 2 == 0;
     if (flashFrames > 0 && !gPaused) --flashFrames;
-    DisplayNumber(gPrefs.hiscore, 414, 353, gold ? 231 : 262, false, kScoreBoxRight);
+    DisplayNumber(gPrefs.hiscore, screen::bestX, screen::bestY,
+                  gold ? sheet::scoreDigitsRow : sheet::bestDigitsRow, false, screen::scoreBoxRight);
 }
 
 int GetCharIndex(char c) {
-    for (int i = 0; i < kGlyphCount; ++i) {
+    for (int i = 0; i < sheet::glyphCount; ++i) {
         if (chiffresJaunes[i].lettre == c) return i;
     }
-    return kBlankGlyph;
+    return sheet::blankGlyph;
 }
 
 void DisplayNumber(double number, long x, long y, long color, bool disppc, long right) {
@@ -144,18 +145,22 @@ void DisplayStatistics() {
 
     for (int i = 0; i < kColours; ++i) {
         sStats& s = stats[i];
-        const long x = 344 + kColumnSpacing * i;
+        const long x = screen::statisticsX(i);
         const int pct = total > 0 ? s.count * 100 / total : 0;
         s.destpc = pct * 8 / 10;
         if (!gPaused) {
             if (s.destpc < s.pc) s.pc--;
             if (s.destpc > s.pc) s.pc++;
         }
-        surf_sprites->blitAlphaRect(250, 0, 288, 40, static_cast<short>(x), static_cast<short>(250 - s.pc),
-                                    false, false);
+        const short top = static_cast<short>(screen::columnBottom - s.pc);
+        const layout::sRect& backing = sheet::columnBacking;
+        surf_sprites->blitAlphaRect(backing.x1, backing.y1, backing.x2, backing.y2, static_cast<short>(x),
+                                    top, false, false);
         // The percentage's box ends where the next column's slot begins.
-        DisplaySimpleNumber(pct, x + 2, 280 - s.pc, 262, true, x + kColumnSpacing - 1);
-        surf_sprites->blitAlphaRect(static_cast<float>(50 * i), 0, static_cast<float>(50 * i + 30), 30,
-                                    static_cast<short>(x), static_cast<short>(250 - s.pc), false, false);
+        DisplaySimpleNumber(pct, x + screen::percentRight, screen::columnBottom + screen::percentDown - s.pc,
+                            sheet::bestDigitsRow, true, x + screen::statisticsSpacing - 1);
+        const layout::sRect cube = sheet::cube(i);
+        surf_sprites->blitAlphaRect(cube.x1, cube.y1, cube.x2, cube.y2, static_cast<short>(x), top, false,
+                                    false);
     }
 }

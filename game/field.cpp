@@ -2,13 +2,16 @@
 // game when a row completes over a full column.
 #include "game/game.h"
 
+#include "layout/screen.h"
+
 #include <cstdlib>
 
 namespace {
 
 const int kFallPerFrame = 5;
-// A cube that has fallen this far arrives in the cell below (the seventh frame of its fall).
-const int kCellFall = 31;
+// A cube that has fallen a cell's height on screen arrives in the cell below (the seventh frame of its
+// fall).
+const int kCellFall = layout::screen::cellHeight;
 
 bool isOccupied(const sCube& c) {
     return c.zoom > 0;
@@ -26,8 +29,8 @@ bool entryRowHasGap() {
 
 void InitBoule() {
     laBoule = sBoule{};
-    laBoule.x = 167;
-    laBoule.y = 319;
+    laBoule.x = layout::screen::ballRestX;
+    laBoule.y = layout::screen::ballRestY;
     laBoule.alive = true;
 }
 

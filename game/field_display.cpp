@@ -2,6 +2,9 @@
 // (held while paused).
 #include "game/game.h"
 
+#include "layout/screen.h"
+#include "layout/sheet.h"
+
 #include "srcs/KGraphic.h"
 
 void DisplayGameField() {
@@ -14,12 +17,14 @@ void DisplayGameField() {
                 cell.zoom -= 0.1f;
                 if (cell.zoom < 0) cell.zoom = 0;
             }
-            const short x = static_cast<short>(22 + 33 * c);
-            const short y = static_cast<short>(23 + 31 * r + cell.spdy - (r == 0 ? 4 : 0));
-            surf_sprites->blitAlphaRectFx(252, 2, 288, 40, x, y, 0, cell.zoom, cell.zoom, false, false);
-            const float left = static_cast<float>(50 * cell.color);
-            surf_sprites->blitAlphaRectFx(left, 0, left + 30, 30, x, y, 0, cell.zoom, cell.zoom, false,
-                                          false);
+            const short x = static_cast<short>(layout::screen::cellX(c));
+            const short y = static_cast<short>(layout::screen::cellY(r) + cell.spdy);
+            const layout::sRect& shadow = layout::sheet::cubeShadow;
+            surf_sprites->blitAlphaRectFx(shadow.x1, shadow.y1, shadow.x2, shadow.y2, x, y, 0, cell.zoom,
+                                          cell.zoom, false, false);
+            const layout::sRect cube = layout::sheet::cube(cell.color);
+            surf_sprites->blitAlphaRectFx(cube.x1, cube.y1, cube.x2, cube.y2, x, y, 0, cell.zoom, cell.zoom,
+                                          false, false);
             // kept: the icon is drawn whole over a shrinking cube, which the game-over drain leaves marked.
             if (cell.bonusID < kNoBonusKinds) {
                 const sBonus& icon = allBonuses[cell.bonusID];

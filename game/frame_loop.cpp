@@ -1,35 +1,42 @@
 // The frame loop: one pass per displayed frame, drawing the whole screen in a fixed order.
 #include "game/game.h"
 
+#include "layout/screen.h"
+#include "layout/sheet.h"
+
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
 #include "srcs/KWindow.h"
+
+namespace screen = layout::screen;
+namespace sheet = layout::sheet;
 
 void DoOneFrame(long& fall) {
     KGraphic::setDefaultWorldView();
     DoTheKeys();
     FollowThePause();
     if (!gPaused) AdvanceTheGame(fall);
-    surf_fond->blitRect(0, 0, 640, 480, 0, 0, false, false);
+    surf_fond->blitRect(0, 0, screen::width, screen::height, 0, 0, false, false);
     DoThePrefMenu();
     DisplayNoMusic();
     if (!gPaused) FallField();
     DisplayGameField();
     DisplayStatistics();
-    DisplayNumber(gScore, 384, 321, 231, false, kScoreBoxRight);
+    DisplayNumber(gScore, screen::scoreX, screen::scoreY, sheet::scoreDigitsRow, false,
+                  screen::scoreBoxRight);
     DisplayBestScore();
     if (!gPaused) PlayTheBall();
     FollowTheGameEnd();
     // The lid over the entry row, where new cubes gather.
-    surf_sprites->blitAlphaRect(11, 297, 316, 341, 19, 15, false, false);
+    surf_sprites->blitAlphaRect(sheet::lid.x1, sheet::lid.y1, sheet::lid.x2, sheet::lid.y2, screen::lidX,
+                                screen::lidY, false, false);
     DoTheMenus();
     DrawTheBall();
     if (gGameover) DisplayGameOver();
     DisplayPause();
-    // The picture's tip is at (15, 12).
     surf_mouse->blitAlphaRect(0, 0, surf_mouse->fimageWidth, surf_mouse->fimageHeight,
-                              static_cast<short>(KInput::getMouseX() - 15),
-                              static_cast<short>(KInput::getMouseY() - 12), false, false);
+                              static_cast<short>(KInput::getMouseX() - screen::pointerTipX),
+                              static_cast<short>(KInput::getMouseY() - screen::pointerTipY), false, false);
 }
 
 void DoTheGame() {

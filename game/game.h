@@ -1,6 +1,9 @@
 // The game's records and globals, shared by every file of the game.
 #pragma once
 
+#include "layout/effects.h"
+#include "layout/sheet.h"
+
 class KGraphic;
 class KSound;
 class KWindow;
@@ -145,6 +148,8 @@ extern KSound* snd_spddn;
 extern KSound* snd_bomb;
 extern KSound* snd_hammer;
 extern KSound* snd_good[3];
+// The object of each effect of layout/effects.h.
+KSound*& EffectSound(layout::effects::Effect effect);
 
 // Starts an effect and gives it its level; does nothing while the object does not exist.
 void PlayEffect(KSound* effect, int volume);
@@ -250,13 +255,9 @@ void ShowHelp();
 void DisplayGameField();
 
 // One glyph of the digit font: the character and its left and right edges on the sprite sheet.
-struct slettre {
-    char lettre;
-    int x1;
-    int x2;
-};
-const int kGlyphCount = 12;
-extern slettre chiffresJaunes[kGlyphCount];
+using slettre = layout::sheet::sGlyph;
+// The sheet's glyph table.
+extern const slettre (&chiffresJaunes)[layout::sheet::glyphCount];
 
 // The glyph of `c`; the blank for any character the font lacks.
 int GetCharIndex(char c);
@@ -264,9 +265,6 @@ int GetCharIndex(char c);
 // inside its box, which ends before x = `right`: a number too wide for it is drawn smaller.
 void DisplayNumber(double number, long x, long y, long color, bool disppc, long right);
 void DisplaySimpleNumber(long number, long x, long y, long color, bool disppc, long right);
-// Where the score's and the best score's boxes end: as far inside their recesses on the background as
-// they begin, short of the switches beside them.
-const long kScoreBoxRight = 540;
 // The best score a new game has to pass, noted by StartGame.
 void WatchTheBestScore();
 // The best score's figure; for about a second after a running game's score first passes the best

@@ -2,6 +2,9 @@
 // ball with the very steps of MoveTheBoule, so that the marked cell is the cell it comes down on.
 #include "game/game.h"
 
+#include "layout/screen.h"
+#include "layout/sheet.h"
+
 #include "srcs/KGraphic.h"
 
 #include <algorithm>
@@ -10,9 +13,8 @@ bool gShowLanding = true;
 
 namespace {
 
-// The outline frames a cube 3 pixels out; "out" is 44 x 20.
-const short kOutlineMargin = 3;
-const long kOutWidth = 44, kOutHeight = 20;
+namespace screen = layout::screen;
+namespace sheet = layout::sheet;
 
 } // namespace
 
@@ -27,13 +29,19 @@ void DrawLandingMarker(long x, long y) {
     }
     long cx = 0, cy = 0;
     if (LandingCell(ball.x, ball.y, &cx, &cy)) {
-        surf_sprites->blitAlphaRect(300, 60, 336, 96, static_cast<short>(22 + 33 * cx - kOutlineMargin),
-                                    static_cast<short>(23 + 31 * cy - kOutlineMargin), false, false);
+        // The outline frames the cube a few pixels out.
+        const layout::sRect& outline = sheet::landing;
+        surf_sprites->blitAlphaRect(outline.x1, outline.y1, outline.x2, outline.y2,
+                                    static_cast<short>(screen::cellX(cx) - sheet::landingMargin),
+                                    static_cast<short>(screen::cellY(cy) - sheet::landingMargin), false,
+                                    false);
         return;
     }
     // Centred on the landing point, kept inside the frame.
-    const long outX = std::clamp(static_cast<long>(ball.x) - kOutWidth / 2, 0L, 640 - kOutWidth);
-    const long outY = std::clamp(static_cast<long>(ball.y) - kOutHeight / 2, 0L, 480 - kOutHeight);
-    surf_sprites->blitAlphaRect(345, 60, 389, 80, static_cast<short>(outX), static_cast<short>(outY), false,
-                                false);
+    const layout::sRect& out = sheet::landingOut;
+    const long outWidth = out.width(), outHeight = out.height();
+    const long outX = std::clamp(static_cast<long>(ball.x) - outWidth / 2, 0L, screen::width - outWidth);
+    const long outY = std::clamp(static_cast<long>(ball.y) - outHeight / 2, 0L, screen::height - outHeight);
+    surf_sprites->blitAlphaRect(out.x1, out.y1, out.x2, out.y2, static_cast<short>(outX),
+                                static_cast<short>(outY), false, false);
 }

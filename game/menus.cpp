@@ -2,18 +2,41 @@
 // switches; the strike lines of switches that are off; the game-over picture.
 #include "game/game.h"
 
+#include "layout/rect.h"
+#include "layout/screen.h"
+#include "layout/sheet.h"
+
 #include "sound/KSound.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
 #include "srcs/KMiscTools.h"
 #include "srcs/KWindow.h"
 
+namespace {
+
+namespace screen = layout::screen;
+namespace sheet = layout::sheet;
+
+constexpr sMenu menuEntry(const layout::sRect& picture, const layout::sRect& area, int dx, int dy) {
+    const auto s = [](int value) { return static_cast<short>(value); };
+    return {s(picture.x1), s(picture.y1), s(picture.x2), s(picture.y2), s(area.x1),
+            s(area.y1),    s(area.x2),    s(area.y2),    s(dx),         s(dy)};
+}
+
+// Entry 2's hot area: it ends at x 510, left of where it begins.
+constexpr layout::sRect unreadQuitArea = {screen::quitArea.x1, screen::quitArea.y1, 510, screen::quitArea.y2};
+
+} // namespace
+
 // kept: entries 0 to 2 are not read (the main menu's areas are fixed in DoTheMenus) and entry 2's
 // hot area is inside out; the table keeps the game's six records.
 sMenu Menu[6] = {
-    {400, 404, 439, 421, 535, 128, 617, 142, 0, 0},     {400, 404, 439, 421, 385, 424, 465, 460, 380, 420},
-    {400, 404, 439, 421, 560, 424, 510, 460, 555, 420}, {400, 404, 439, 421, 560, 320, 617, 335, 577, 320},
-    {398, 425, 444, 443, 560, 340, 617, 355, 569, 340}, {399, 381, 432, 403, 585, 360, 617, 375, 585, 360},
+    menuEntry(sheet::musicSwitch, screen::linkArea, 0, 0),
+    menuEntry(sheet::musicSwitch, screen::playArea, screen::playX, screen::playY),
+    menuEntry(sheet::musicSwitch, unreadQuitArea, screen::quitX, screen::quitY),
+    menuEntry(sheet::musicSwitch, screen::musicArea, screen::musicX, screen::musicY),
+    menuEntry(sheet::effectsSwitch, screen::effectsArea, screen::effectsX, screen::effectsY),
+    menuEntry(sheet::help, screen::helpArea, screen::helpX, screen::helpY),
 };
 
 namespace {
@@ -28,8 +51,8 @@ bool prefMenuOldbt = false;
 // The link opens once per press, however many frames the button is held over it.
 bool linkOpenedThisPress = false;
 
-bool inside(long mx, long my, long x1, long y1, long x2, long y2) {
-    return x1 < mx && mx < x2 && y1 < my && my < y2;
+bool inside(long mx, long my, const layout::sRect& area) {
+    return area.x1 < mx && mx < area.x2 && area.y1 < my && my < area.y2;
 }
 
 // A button under the pointer is drawn a tenth larger about its centre.
@@ -47,8 +70,8 @@ unsigned char toggled(unsigned char value) {
 }
 
 void strike(const sMenu& entry, int fromX, int toX) {
-    KGraphic::drawLine(entry.dx + fromX, entry.dy + 10, entry.dx + toX, entry.dy + 10, 1.0f, 0.8f, 0.4f,
-                       1.0f);
+    KGraphic::drawLine(entry.dx + fromX, entry.dy + screen::strikeDown, entry.dx + toX,
+                       entry.dy + screen::strikeDown, 1.0f, 0.8f, 0.4f, 1.0f);
 }
 
 } // namespace
@@ -60,21 +83,23 @@ void DoTheMenus() {
 
     if (!bt) {
         linkOpenedThisPress = false;
-    } else if (inside(mx, my, 535, 128, 617, 142) && !linkOpenedThisPress) {
+    } else if (inside(mx, my, screen::linkArea) && !linkOpenedThisPress) {
         linkOpenedThisPress = true;
         KMiscTools::launchURL(kHomePage, false);
     }
 
-    const bool overPlay = inside(mx, my, 385, 424, 465, 460);
-    const bool overQuit = inside(mx, my, 560, 424, 610, 460);
-    drawButton(13, 396, 97, 435, 380, 420, overPlay);
-    drawButton(196, 396, 255, 435, 555, 420, overQuit);
+    const bool overPlay = inside(mx, my, screen::playArea);
+    const bool overQuit = inside(mx, my, screen::quitArea);
+    drawButton(sheet::play.x1, sheet::play.y1, sheet::play.x2, sheet::play.y2, screen::playX, screen::playY,
+               overPlay);
+    drawButton(sheet::quit.x1, sheet::quit.y1, sheet::quit.x2, sheet::quit.y2, screen::quitX, screen::quitY,
+               overQuit);
 
     const bool click = !bt && mainMenuOldbt;
     if (overQuit && click) PressQuit();
     if (click && gGameover && overPlay) PressPlay();
     // The best score's figure opens the table of best games.
-    if (click && inside(mx, my, 405, 348, 560, 380)) ShowBestGames(-1);
+    if (click && inside(mx, my, screen::bestScoreArea)) ShowBestGames(-1);
     mainMenuOldbt = bt;
 }
 
@@ -108,7 +133,7 @@ void DoThePrefMenu() {
 
     for (int i = kMusicSwitch; i <= kHelp; ++i) {
         const sMenu& entry = Menu[i];
-        const bool over = inside(mx, my, entry.x1, entry.y1, entry.x2, entry.y2);
+        const bool over = inside(mx, my, {entry.x1, entry.y1, entry.x2, entry.y2});
         drawButton(entry.sx1, entry.sy1, entry.sx2, entry.sy2, entry.dx, entry.dy, over);
         if (!over || !click) continue;
         if (i == kMusicSwitch) ToggleMusic();
@@ -121,19 +146,20 @@ void DoThePrefMenu() {
 void DisplayNoMusic() {
     if (!gPrefs.music) {
         if (snd_music) snd_music->setVolume(0);
-        strike(Menu[kMusicSwitch], 0, 36);
+        strike(Menu[kMusicSwitch], screen::musicStrikeFrom, screen::musicStrikeTo);
     } else if (snd_music) {
         // Softer while paused, so that the player knows the game waits.
         snd_music->setVolume(gPaused ? 25 : 50);
     }
     if (!gPrefs.sfx) {
         gVolumeSfx = 0;
-        strike(Menu[kEffectsSwitch], 2, 46);
+        strike(Menu[kEffectsSwitch], screen::effectsStrikeFrom, screen::effectsStrikeTo);
     } else {
         gVolumeSfx = 100;
     }
 }
 
 void DisplayGameOver() {
-    surf_sprites->blitAlphaRect(12, 355, 139, 386, 100, 140, false, false);
+    surf_sprites->blitAlphaRect(sheet::gameOver.x1, sheet::gameOver.y1, sheet::gameOver.x2,
+                                sheet::gameOver.y2, screen::gameOverX, screen::gameOverY, false, false);
 }

@@ -3,6 +3,9 @@
 // stands, the music plays softer and "PAUSED" lies over the field.
 #include "game/game.h"
 
+#include "layout/screen.h"
+#include "layout/sheet.h"
+
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
 #include "srcs/KWindow.h"
@@ -39,5 +42,8 @@ void FollowThePause() {
 
 void DisplayPause() {
     // Centred over the field, whose cells span 22 to 319 across and 23 to 302 down.
-    if (gPaused) surf_sprites->blitAlphaRect(300, 0, 500, 50, 71, 138, false, false);
+    const layout::sRect& paused = layout::sheet::paused;
+    if (gPaused)
+        surf_sprites->blitAlphaRect(paused.x1, paused.y1, paused.x2, paused.y2, layout::screen::pausedX,
+                                    layout::screen::pausedY, false, false);
 }

@@ -4,6 +4,8 @@
 // arithmetic as the mouse; dropping puts the ball back at rest.
 #include "game/game.h"
 
+#include "layout/screen.h"
+
 #include "srcs/KInput.h"
 
 #include <algorithm>
@@ -11,7 +13,8 @@
 
 namespace {
 
-const long kAnchorX = 171, kAnchorY = 323;
+namespace screen = layout::screen;
+
 // A pull that sends the ball from its anchor to the field's farthest corner: landings come down
 // 2.72 pulls from the anchor, and the far corners are 308 pixels away.
 const double kLongestPull = 113;
@@ -21,7 +24,7 @@ const int kStickRest = 8000;
 
 enum class PullBy { nobody, keys, pad };
 PullBy pullBy = PullBy::nobody;
-long pullX = kAnchorX, pullY = kAnchorY;
+long pullX = screen::anchorX, pullY = screen::anchorY;
 // After a throw or a drop by the pad, a new pull waits for the stick to come back to rest, so that a
 // stick still held does not grab the ball again at once.
 bool stickMustRest = false;
@@ -55,8 +58,8 @@ void stickPull() {
         x /= length;
         y /= length;
     }
-    pullX = kAnchorX + std::lround(x * kLongestPull);
-    pullY = kAnchorY + std::lround(y * kLongestPull);
+    pullX = screen::anchorX + std::lround(x * kLongestPull);
+    pullY = screen::anchorY + std::lround(y * kLongestPull);
 }
 
 bool letGoAsked() {
@@ -70,8 +73,8 @@ bool dropAsked() {
 }
 
 void backToRest() {
-    laBoule.x = 167;
-    laBoule.y = 319;
+    laBoule.x = screen::ballRestX;
+    laBoule.y = screen::ballRestY;
     laBoule.z = 0;
 }
 
@@ -89,8 +92,8 @@ bool AimWithKeysOrPad() {
         } else {
             return false;
         }
-        pullX = kAnchorX;
-        pullY = kAnchorY;
+        pullX = screen::anchorX;
+        pullY = screen::anchorY;
     }
     // Let go where the last held frame put the ball, as a mouse release is.
     if (letGoAsked()) {

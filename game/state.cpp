@@ -1,5 +1,16 @@
 #include "game/game.h"
 
+#include "layout/sheet.h"
+
+namespace {
+
+constexpr sBonus bonusIcon(const layout::sRect& icon) {
+    return {static_cast<short>(icon.x1), static_cast<short>(icon.y1), static_cast<short>(icon.x2),
+            static_cast<short>(icon.y2)};
+}
+
+} // namespace
+
 sCube gameField[kFieldCells] = {};
 sBoule laBoule = {};
 bool gGameover = true;
@@ -15,9 +26,9 @@ bool toBeLaunched = false;
 int gVolumeSfx = 100;
 // Indexed by the kind of bonus.
 sBonus allBonuses[kNoBonusKinds] = {
-    {9, 469, 38, 497},
-    {45, 469, 69, 496},
-    {72, 468, 98, 493},
+    bonusIcon(layout::sheet::speedBonus),
+    bonusIcon(layout::sheet::hammerBonus),
+    bonusIcon(layout::sheet::bombBonus),
 };
 sStats stats[5] = {};
 
@@ -36,6 +47,15 @@ KSound* snd_spddn = nullptr;
 KSound* snd_bomb = nullptr;
 KSound* snd_hammer = nullptr;
 KSound* snd_good[3] = {};
+
+KSound*& EffectSound(layout::effects::Effect effect) {
+    // In the order of layout::effects::Effect.
+    static KSound** const objects[layout::effects::count] = {
+        &snd_click, &snd_bad,   &snd_good[0], &snd_good[1], &snd_good[2], &snd_fall,
+        &snd_go,    &snd_throw, &snd_spdup,   &snd_spddn,   &snd_bomb,    &snd_hammer,
+    };
+    return *objects[effect];
+}
 
 bool isWindowed = true;
 char urlSite[260] = {};

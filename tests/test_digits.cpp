@@ -1,6 +1,8 @@
 // Numbers and the statistics panel, drawn into a real window and read back glyph by glyph.
 #include "play_screen.h"
 
+#include "layout/screen.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -92,7 +94,7 @@ Read readAcross(int y, long color) {
             continue;
         }
         int now = -1;
-        for (int i = 0; i < kGlyphCount; ++i) {
+        for (int i = 0; i < layout::sheet::glyphCount; ++i) {
             if (chiffresJaunes[i].x1 <= p.sheetX() && p.sheetX() < chiffresJaunes[i].x2) now = i;
         }
         if (now < 0) {
@@ -123,18 +125,18 @@ TEST_F(Digits, ANumberTooWideForItsBoxShrinksIntoIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearScreen();
-        DisplayNumber(c.number, c.x, c.y, c.color, false, kScoreBoxRight);
+        DisplayNumber(c.number, c.x, c.y, c.color, false, layout::screen::scoreBoxRight);
         const Read read = readAcross(static_cast<int>(c.y), c.color);
         EXPECT_EQ(read.glyphs, c.drawn);
-        EXPECT_GE(read.last, kScoreBoxRight - 3) << "no smaller than the box needs";
+        EXPECT_GE(read.last, layout::screen::scoreBoxRight - 3) << "no smaller than the box needs";
         const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
         EXPECT_TRUE(untouched(0, 0, x, 480));
-        EXPECT_TRUE(untouched(kScoreBoxRight, 0, 640, 480));
-        EXPECT_TRUE(untouched(x, 0, kScoreBoxRight, y));
-        EXPECT_TRUE(untouched(x, y + 22, kScoreBoxRight, 480));
+        EXPECT_TRUE(untouched(layout::screen::scoreBoxRight, 0, 640, 480));
+        EXPECT_TRUE(untouched(x, 0, layout::screen::scoreBoxRight, y));
+        EXPECT_TRUE(untouched(x, y + 22, layout::screen::scoreBoxRight, 480));
     }
     // Nothing of it lands on the switches beside the boxes.
-    for (int i = 3; i <= 5; ++i) EXPECT_LT(kScoreBoxRight, Menu[i].dx) << "switch " << i;
+    for (int i = 3; i <= 5; ++i) EXPECT_LT(layout::screen::scoreBoxRight, Menu[i].dx) << "switch " << i;
 }
 
 TEST_F(Digits, SimpleNumberAdvancesByEachGlyphsWidth) {

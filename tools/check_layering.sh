@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 # directory: the directories its files may include from.
 allowed=(
-  "layout:"
+  "layout:layout"
   "platform:platform"
   "srcs:srcs platform"
   "sound:sound srcs platform"

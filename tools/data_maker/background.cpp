@@ -23,7 +23,7 @@ void fillVertical(cairo_t* cr, double y0, double y1, Colour top, Colour bottom, 
 // A raised panel with a bevelled metal rim and a dark face.
 void panel(cairo_t* cr, double x, double y, double w, double h, double radius) {
     softShadow(
-        cr, screenWidth, screenHeight, [&](cairo_t* c) { roundedRect(c, x, y, w, h, radius); }, 3, 4, 6,
+        cr, screen::width, screen::height, [&](cairo_t* c) { roundedRect(c, x, y, w, h, radius); }, 3, 4, 6,
         0.55);
     roundedRect(cr, x, y, w, h, radius);
     fillVertical(cr, y, y + h, {0.42, 0.48, 0.66}, {0.16, 0.18, 0.30});
@@ -73,7 +73,7 @@ void paintWell(cairo_t* cr) {
 void paintLauncher(cairo_t* cr) {
     const double cx = screen::ballRestX + 3, cy = screen::ballRestY + 2;
     softShadow(
-        cr, screenWidth, screenHeight, [&](cairo_t* c) { circle(c, cx, cy, 23); }, 2, 3, 5, 0.6);
+        cr, screen::width, screen::height, [&](cairo_t* c) { circle(c, cx, cy, 23); }, 2, 3, 5, 0.6);
     // The rails that hold the cradle under the field.
     for (int side : {-1, 1}) {
         roundedRect(cr, cx + side * 22 - (side < 0 ? 34 : 0), cy - 4, 34, 8, 3);
@@ -113,8 +113,10 @@ void paintStatistics(cairo_t* cr) {
 
 void paintScores(cairo_t* cr) {
     panel(cr, 337, 314, 212, 68, 10);
-    recess(cr, screen::scoreX - 3, screen::scoreY - 2, 548 - screen::scoreX - 2, 26, 5);
-    recess(cr, screen::bestX - 3, screen::bestY - 2, 548 - screen::bestX - 2, 26, 5);
+    // Each recess runs 3 pixels past its box's ends.
+    const int recessRight = screen::scoreBoxRight + 3;
+    recess(cr, screen::scoreX - 3, screen::scoreY - 2, recessRight - (screen::scoreX - 3), 26, 5);
+    recess(cr, screen::bestX - 3, screen::bestY - 2, recessRight - (screen::bestX - 3), 26, 5);
     label(cr, "SCORE", screen::scoreX - 6, screen::scoreY + 16, Align::right, 9.5, {1.0, 0.85, 0.45});
     label(cr, "BEST", screen::bestX - 6, screen::bestY + 16, Align::right, 9.5, {0.62, 0.85, 1.0});
 }
@@ -176,7 +178,8 @@ void paintTitle(cairo_t* cr) {
     label(cr, "a cube-smashing puzzle", centre, 112, Align::centre, 10.5, {0.70, 0.80, 1.0});
 
     // The "more games" mark over the link area.
-    recess(cr, 535, 128, 82, 14, 7, 0.5);
+    const Rect& link = screen::linkArea;
+    recess(cr, link.x1, link.y1, link.width(), link.height(), 7, 0.5);
     useFont(cr, Fonts::bold(), 9);
     outlinedText(cr, "more games \xC2\xBB", 576, 138.5, Align::centre, {1.0, 0.85, 0.45}, {0, 0, 0.06}, 1.5);
 }
@@ -231,9 +234,9 @@ void paintBackdrop(cairo_t* cr, int width, int height) {
 }
 
 cairo_surface_t* paintBackground() {
-    cairo_surface_t* surface = newSurface(screenWidth, screenHeight);
+    cairo_surface_t* surface = newSurface(screen::width, screen::height);
     cairo_t* cr = cairo_create(surface);
-    paintBackdrop(cr, screenWidth, screenHeight);
+    paintBackdrop(cr, screen::width, screen::height);
     paintWell(cr);
     paintLauncher(cr);
     paintStatistics(cr);

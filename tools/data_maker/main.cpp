@@ -89,7 +89,7 @@ bool writePictures(const std::string& root) {
 
 bool writeSounds(const std::string& root) {
     for (const Effect& effect : makeEffects()) {
-        const std::string path = root + "/data/audio/" + effect.fileName;
+        const std::string path = root + "/" + effect.file;
         if (!report(writeFile(path, wavImage(effect.sound)), path)) return false;
     }
     Bytes tune;

@@ -10,19 +10,19 @@ namespace {
 
 void line(cairo_t* cr, const char* text, double baseline, double size, Colour colour, bool bold = false) {
     useFont(cr, bold ? Fonts::bold() : Fonts::regular(), size);
-    outlinedText(cr, text, screenWidth / 2.0, baseline, Align::centre, colour, {0, 0, 0.06}, 2);
+    outlinedText(cr, text, screen::width / 2.0, baseline, Align::centre, colour, {0, 0, 0.06}, 2);
 }
 
 } // namespace
 
 cairo_surface_t* paintNoAccelerationPage() {
-    cairo_surface_t* surface = newSurface(screenWidth, screenHeight);
+    cairo_surface_t* surface = newSurface(screen::width, screen::height);
     cairo_t* cr = cairo_create(surface);
-    paintBackdrop(cr, screenWidth, screenHeight);
+    paintBackdrop(cr, screen::width, screen::height);
 
     useFont(cr, Fonts::bold(), 40);
-    gradientText(cr, "Vumo!", screenWidth / 2.0, 72, Align::centre, {1.0, 0.96, 0.60}, {1.0, 0.45, 0.12}, 30,
-                 {0.20, 0.05, 0.10}, 3);
+    gradientText(cr, "Vumo!", screen::width / 2.0, 72, Align::centre, {1.0, 0.96, 0.60}, {1.0, 0.45, 0.12},
+                 30, {0.20, 0.05, 0.10}, 3);
     roundedRect(cr, 60, 100, 520, 240, 14);
     cairo_set_source_rgba(cr, 0.03, 0.04, 0.12, 0.78);
     cairo_fill_preserve(cr);
@@ -40,7 +40,7 @@ cairo_surface_t* paintNoAccelerationPage() {
     line(cr, "Click a button below.", 314, 12, {0.65, 0.72, 0.90});
 
     for (int c = 0; c < cubeColours; ++c) paintCube(cr, c, 40 + c * 34, 420, 28);
-    // The game tests x 334 to 459 and x 504 to 638, y 362 to 479; the buttons sit well inside.
+    // The buttons sit well inside the areas the game tests (screen::continueButton, driverButton).
     glossyButton(cr, 340, 390, 114, 48, {0.20, 0.68, 0.22}, "Continue", 16);
     glossyButton(cr, 509, 388, 124, 52, {0.20, 0.45, 0.85}, "Get a video\ndriver", 15);
     useFont(cr, Fonts::regular(), 10.5);

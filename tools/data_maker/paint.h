@@ -2,6 +2,8 @@
 // and soft shadows, all on Cairo image surfaces.
 #pragma once
 
+#include "layout/rect.h"
+
 #include <cairo.h>
 
 #include <functional>
@@ -15,11 +17,7 @@ struct Colour {
 };
 
 // A picture rectangle in sheet or screen pixels, (x1, y1)-(x2, y2) with x2 and y2 exclusive.
-struct Rect {
-    int x1, y1, x2, y2;
-    int width() const { return x2 - x1; }
-    int height() const { return y2 - y1; }
-};
+using Rect = layout::sRect;
 
 Colour mix(Colour a, Colour b, double t);
 Colour lighter(Colour c, double amount);

@@ -6,8 +6,11 @@ namespace data {
 
 namespace {
 
+// The arrow's tip is the pixel the game puts on the pointer.
+constexpr int tipX = layout::screen::pointerTipX, tipY = layout::screen::pointerTipY;
+
 void arrowPath(cairo_t* cr) {
-    const double x = pointerTipX, y = pointerTipY;
+    const double x = tipX, y = tipY;
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, x, y + 19);
     cairo_line_to(cr, x + 4.6, y + 14.8);
@@ -29,8 +32,7 @@ cairo_surface_t* paintPointer() {
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.12);
     cairo_set_line_width(cr, 1.6);
     cairo_stroke_preserve(cr);
-    setLinearGradient(cr, pointerTipX, pointerTipY, pointerTipX + 10, pointerTipY + 22,
-                      {{0, {1.0, 1.0, 1.0}}, {1, {0.80, 0.86, 1.0}}});
+    setLinearGradient(cr, tipX, tipY, tipX + 10, tipY + 22, {{0, {1.0, 1.0, 1.0}}, {1, {0.80, 0.86, 1.0}}});
     cairo_fill(cr);
     cairo_destroy(cr);
     return surface;

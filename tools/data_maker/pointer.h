@@ -1,12 +1,14 @@
-// The mouse pointer (data/mouse.tga): an arrow with alpha whose tip is at (15, 12) of the picture.
+// The mouse pointer (data/mouse.tga): an arrow with alpha whose tip is at the picture's pixel that the
+// game puts on the pointer.
 #pragma once
+
+#include "layout/screen.h"
 
 #include <cairo.h>
 
 namespace data {
 
 constexpr int pointerSize = 40;
-constexpr int pointerTipX = 15, pointerTipY = 12;
 
 cairo_surface_t* paintPointer();
 

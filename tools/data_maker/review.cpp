@@ -32,9 +32,9 @@ void blit(cairo_t* cr, cairo_surface_t* sheet, const Rect& r, double x, double y
 
 void number(cairo_t* cr, cairo_surface_t* sheet, const char* text, int x, int y, int row) {
     for (const char* c = text; *c; ++c) {
-        for (const Glyph& glyph : digitGlyphs()) {
-            if (glyph.character != *c) continue;
-            blit(cr, sheet, {glyph.x1, row, glyph.x2, row + glyphHeight}, x, y);
+        for (const sheet::sGlyph& glyph : sheet::digitGlyphs) {
+            if (glyph.lettre != *c) continue;
+            blit(cr, sheet, {glyph.x1, row, glyph.x2, row + sheet::glyphHeight}, x, y);
             x += glyph.x2 - glyph.x1;
         }
     }
@@ -46,8 +46,9 @@ void ball(cairo_t* cr, cairo_surface_t* sheet, double x, double y, double z) {
         zoom = 0.2;
         d = 0;
     }
-    blit(cr, sheet, sheet::ballShadow, int(x + d - 60), int(y + d + 2 - 67), zoom);
-    blit(cr, sheet, sheet::ball, int(x - 60), int(y - 67), zoom);
+    blit(cr, sheet, sheet::ballShadow, int(x + d - screen::ballPictureLeft),
+         int(y + d + screen::shadowDrop - screen::ballPictureUp), zoom);
+    blit(cr, sheet, sheet::ball, int(x - screen::ballPictureLeft), int(y - screen::ballPictureUp), zoom);
 }
 
 struct Cell {
@@ -60,7 +61,7 @@ struct Cell {
 cairo_surface_t* paintSheetPreview(cairo_surface_t* sheet) {
     // The sheet at twice its size over a checkerboard, each rectangle outlined and numbered, and a
     // legend of numbers, names and corners beside it.
-    const int scale = 2, size = sheetSize * scale, legendWidth = 300;
+    const int scale = 2, size = sheet::size * scale, legendWidth = 300;
     cairo_surface_t* surface = newSurface(size + legendWidth, size);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
@@ -113,7 +114,7 @@ cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t*
         field[6][7].bonus = 2;
     }
 
-    cairo_surface_t* surface = newSurface(screenWidth, screenHeight);
+    cairo_surface_t* surface = newSurface(screen::width, screen::height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_surface(cr, background, 0, 0);
     cairo_paint(cr);
@@ -141,19 +142,21 @@ cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t*
         blit(cr, sheet, sheet::columnBacking, x, screen::columnBottom - pc);
         char text[8];
         std::snprintf(text, sizeof text, "%d%%", percent);
-        number(cr, sheet, text, x + 2, 280 - pc, bestDigitsRow);
+        number(cr, sheet, text, x + screen::percentRight, screen::columnBottom + screen::percentDown - pc,
+               sheet::bestDigitsRow);
         blit(cr, sheet, sheet::cube(i), x, screen::columnBottom - pc);
     }
-    number(cr, sheet, playing ? "1536" : "0", screen::scoreX, screen::scoreY, scoreDigitsRow);
-    number(cr, sheet, "20480", screen::bestX, screen::bestY, bestDigitsRow);
+    number(cr, sheet, playing ? "1536" : "0", screen::scoreX, screen::scoreY, sheet::scoreDigitsRow);
+    number(cr, sheet, "20480", screen::bestX, screen::bestY, sheet::bestDigitsRow);
 
     blit(cr, sheet, sheet::musicSwitch, screen::musicX, screen::musicY);
     blit(cr, sheet, sheet::effectsSwitch, screen::effectsX, screen::effectsY, playing ? 1.0 : 1.1);
     blit(cr, sheet, sheet::help, screen::helpX, screen::helpY);
     if (playing) {
         // The effects switch struck out, as the game shows it when effects are off.
-        cairo_move_to(cr, screen::effectsX + 2, screen::effectsY + 10.5);
-        cairo_line_to(cr, screen::effectsX + 46, screen::effectsY + 10.5);
+        const double y = screen::effectsY + screen::strikeDown + 0.5;
+        cairo_move_to(cr, screen::effectsX + screen::effectsStrikeFrom, y);
+        cairo_line_to(cr, screen::effectsX + screen::effectsStrikeTo, y);
         cairo_set_source_rgb(cr, 1.0, 0.8, 0.4);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
@@ -162,11 +165,11 @@ cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t*
     const int aimX = 196, aimY = 384;
     if (scene == Scene::aiming) {
         cairo_set_line_width(cr, 1);
-        cairo_move_to(cr, 170.5, 322.5);
+        cairo_move_to(cr, screen::aimingLineX + 0.5, screen::aimingLineY + 0.5);
         cairo_line_to(cr, aimX + 3.5, aimY + 3.5);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
         cairo_stroke(cr);
-        cairo_move_to(cr, 170.5, 322.5);
+        cairo_move_to(cr, screen::aimingLineX + 0.5, screen::aimingLineY + 0.5);
         cairo_line_to(cr, aimX + 0.5, aimY + 0.5);
         cairo_set_source_rgb(cr, 1, 1, 0);
         cairo_stroke(cr);
@@ -179,7 +182,7 @@ cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t*
     if (scene == Scene::gameOver) blit(cr, sheet, sheet::gameOver, screen::gameOverX, screen::gameOverY);
     const double pointerX = scene == Scene::flight ? 300 : scene == Scene::aiming ? aimX : 420;
     const double pointerY = scene == Scene::flight ? 330 : scene == Scene::aiming ? aimY : 440;
-    cairo_set_source_surface(cr, pointer, pointerX - pointerTipX, pointerY - pointerTipY);
+    cairo_set_source_surface(cr, pointer, pointerX - screen::pointerTipX, pointerY - screen::pointerTipY);
     cairo_paint(cr);
     cairo_destroy(cr);
     return surface;

@@ -29,10 +29,10 @@ void paintBallShadow(cairo_t* cr) {
 }
 
 void glyphRow(cairo_t* cr, int row, Colour top, Colour bottom, Colour outline) {
-    for (const Glyph& glyph : digitGlyphs()) {
-        if (glyph.character == ' ') continue;
-        const char text[2] = {glyph.character, 0};
-        const bool percent = glyph.character == '%';
+    for (const sheet::sGlyph& glyph : sheet::digitGlyphs) {
+        if (glyph.lettre == ' ') continue;
+        const char text[2] = {glyph.lettre, 0};
+        const bool percent = glyph.lettre == '%';
         useFont(cr, Fonts::bold(), percent ? 16 : 22.5);
         cairo_text_extents_t ink;
         cairo_text_extents(cr, text, &ink);
@@ -42,7 +42,7 @@ void glyphRow(cairo_t* cr, int row, Colour top, Colour bottom, Colour outline) {
         const double baseline = row + 18.5;
         const double centre = (glyph.x1 + glyph.x2 - 1) / 2.0;
         cairo_save(cr);
-        cairo_rectangle(cr, glyph.x1, row, glyph.x2 - glyph.x1, glyphHeight);
+        cairo_rectangle(cr, glyph.x1, row, glyph.x2 - glyph.x1, sheet::glyphHeight);
         cairo_clip(cr);
         cairo_translate(cr, centre, 0);
         cairo_scale(cr, squeeze, 1);
@@ -215,14 +215,6 @@ void paintHelp(cairo_t* cr) {
 
 } // namespace
 
-const std::vector<Glyph>& digitGlyphs() {
-    static const std::vector<Glyph> glyphs = {
-        {'0', 11, 26},  {'1', 27, 35},   {'2', 37, 49},   {'3', 51, 65},   {'4', 67, 81},   {'5', 83, 96},
-        {'6', 99, 112}, {'7', 114, 126}, {'8', 128, 141}, {'9', 143, 156}, {'%', 161, 174}, {' ', 176, 186},
-    };
-    return glyphs;
-}
-
 std::vector<NamedRect> sheetRectangles() {
     std::vector<NamedRect> rects;
     static const char* cubeNames[cubeColours] = {"cube 0", "cube 1", "cube 2", "cube 3", "cube 4"};
@@ -232,8 +224,8 @@ std::vector<NamedRect> sheetRectangles() {
                                   {"cube shadow", sheet::cubeShadow},
                                   {"ball", sheet::ball},
                                   {"ball shadow", sheet::ballShadow},
-                                  {"score digits", {11, scoreDigitsRow, 186, scoreDigitsRow + glyphHeight}},
-                                  {"best digits", {11, bestDigitsRow, 186, bestDigitsRow + glyphHeight}},
+                                  {"score digits", sheet::digitsRow(sheet::scoreDigitsRow)},
+                                  {"best digits", sheet::digitsRow(sheet::bestDigitsRow)},
                                   {"lid", sheet::lid},
                                   {"game over", sheet::gameOver},
                                   {"play", sheet::play},
@@ -252,14 +244,14 @@ std::vector<NamedRect> sheetRectangles() {
 }
 
 cairo_surface_t* paintSheet() {
-    cairo_surface_t* surface = newSurface(sheetSize, sheetSize);
+    cairo_surface_t* surface = newSurface(sheet::size, sheet::size);
     cairo_t* cr = cairo_create(surface);
     for (int c = 0; c < cubeColours; ++c) paintCube(cr, c, sheet::cube(c).x1, sheet::cube(c).y1, 30);
     paintCubeShadow(cr);
     paintBallShadow(cr);
     paintBall(cr, (sheet::ball.x1 + sheet::ball.x2) / 2.0, (sheet::ball.y1 + sheet::ball.y2) / 2.0, 58);
-    glyphRow(cr, scoreDigitsRow, {1.0, 0.97, 0.62}, {1.0, 0.60, 0.05}, {0.28, 0.12, 0.0});
-    glyphRow(cr, bestDigitsRow, {0.90, 0.98, 1.0}, {0.35, 0.72, 1.0}, {0.03, 0.08, 0.25});
+    glyphRow(cr, sheet::scoreDigitsRow, {1.0, 0.97, 0.62}, {1.0, 0.60, 0.05}, {0.28, 0.12, 0.0});
+    glyphRow(cr, sheet::bestDigitsRow, {0.90, 0.98, 1.0}, {0.35, 0.72, 1.0}, {0.03, 0.08, 0.25});
     paintLid(cr);
     paintGameOver(cr);
     glossyButton(cr, sheet::play.x1 + 1.5, sheet::play.y1 + 1.5, sheet::play.width() - 3,

@@ -1,5 +1,7 @@
 #include "sounds.h"
 
+#include "layout/effects.h"
+
 #include "random.h"
 
 #include <cmath>
@@ -211,28 +213,29 @@ Stereo hammer() {
     return out;
 }
 
-Effect finished(const char* name, Stereo sound) {
+Effect finished(layout::effects::Effect effect, Stereo sound) {
     normalise(sound, effectPeak);
     fadeEdges(sound, 0.0015, 0.02);
-    return {name, std::move(sound)};
+    return {layout::effects::table[effect].file, std::move(sound)};
 }
 
 } // namespace
 
 std::vector<Effect> makeEffects() {
+    using namespace layout::effects;
     std::vector<Effect> effects;
-    effects.push_back(finished("click.wav", click()));
-    effects.push_back(finished("bad.wav", bad()));
-    effects.push_back(finished("good1.wav", good({72, 76, 79})));
-    effects.push_back(finished("good2.wav", good({76, 79, 84})));
-    effects.push_back(finished("good3.wav", good({79, 84, 88, 91})));
-    effects.push_back(finished("fall.wav", fall()));
-    effects.push_back(finished("gameov.wav", gameOver()));
-    effects.push_back(finished("throw.wav", whoosh()));
-    effects.push_back(finished("speedup.wav", sweep(true)));
-    effects.push_back(finished("speeddown.wav", sweep(false)));
-    effects.push_back(finished("bomb.wav", bomb()));
-    effects.push_back(finished("down.wav", hammer()));
+    effects.push_back(finished(kClick, click()));
+    effects.push_back(finished(kBad, bad()));
+    effects.push_back(finished(kGood0, good({72, 76, 79})));
+    effects.push_back(finished(kGood1, good({76, 79, 84})));
+    effects.push_back(finished(kGood2, good({79, 84, 88, 91})));
+    effects.push_back(finished(kFall, fall()));
+    effects.push_back(finished(kGameOver, gameOver()));
+    effects.push_back(finished(kThrow, whoosh()));
+    effects.push_back(finished(kSpeedUp, sweep(true)));
+    effects.push_back(finished(kSpeedDown, sweep(false)));
+    effects.push_back(finished(kBomb, bomb()));
+    effects.push_back(finished(kHammer, hammer()));
     return effects;
 }
 

@@ -9,8 +9,9 @@
 
 namespace data {
 
+// An effect's sound and its file, relative to the game's directory.
 struct Effect {
-    std::string fileName;
+    std::string file;
     Stereo sound;
 };
 
