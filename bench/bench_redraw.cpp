@@ -15,6 +15,7 @@
 //   VUMO_SCREEN=1920x1080x24 tests/run_with_display.sh build/bench/bench_redraw --full-screen
 // and again with LP_NUM_THREADS=0 for llvmpipe rasterising on the drawing thread.
 #include "game/game.h"
+#include "layout/screen.h"
 #include "platform/system.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KGraphic.h"
@@ -38,7 +39,7 @@
 namespace {
 
 const char kTitle[] = "Vumo redraw";
-constexpr int kFrameWidth = 640, kFrameHeight = 480;
+constexpr int kFrameWidth = layout::screen::width, kFrameHeight = layout::screen::height;
 constexpr int kStillFrames = 300;
 constexpr int kPlayFrames = 1000;
 // A throw every 3 s at 14 ms a frame; the first once the starting row has landed.
@@ -235,7 +236,7 @@ struct sPull {
 };
 constexpr sPull kPulls[] = {{37, 13}, {-24, 13}, {12, 13}, {-48, 13}, {49, 25}};
 constexpr int kPullCount = static_cast<int>(sizeof kPulls / sizeof kPulls[0]);
-constexpr int kAnchorX = 171, kAnchorY = 323;
+constexpr int kAnchorX = layout::screen::anchorX, kAnchorY = layout::screen::anchorY;
 
 // Play pressed on the settled game-over screen, the pointer where the last throw let go. The cube clock
 // is the one thing a new game does not set again; it starts from 0 here so that every run is the same

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "child_process.h"
+#include "layout/screen.h"
 #include "temp_dir.h"
 #include "tests/x11_client.h"
 
@@ -18,11 +19,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+constexpr int kFrameWidth = layout::screen::width, kFrameHeight = layout::screen::height;
+
 // The frame, 640 x 480 pixels of three bytes: a picture, or what the game window shows of it.
 struct Screen {
     std::string rgb;
     const unsigned char* at(int x, int y) const {
-        return reinterpret_cast<const unsigned char*>(rgb.data()) + (y * 640 + x) * 3;
+        return reinterpret_cast<const unsigned char*>(rgb.data()) + (y * kFrameWidth + x) * 3;
     }
     bool sameAs(const Screen& other, int x, int y) const {
         const unsigned char* a = at(x, y);
@@ -52,18 +55,18 @@ struct WindowShot {
 
 // Where a window of width x height shows the frame: the largest area of the frame's shape, centred.
 struct FrameArea {
-    int left = 0, top = 0, width = 640, height = 480;
+    int left = 0, top = 0, width = kFrameWidth, height = kFrameHeight;
     // The window pixel nearest the centre of frame pixel (x, y): the game maps it back to (x, y).
-    int windowX(int x) const { return left + (2 * x + 1) * width / (2 * 640); }
-    int windowY(int y) const { return top + (2 * y + 1) * height / (2 * 480); }
+    int windowX(int x) const { return left + (2 * x + 1) * width / (2 * kFrameWidth); }
+    int windowY(int y) const { return top + (2 * y + 1) * height / (2 * kFrameHeight); }
 };
 
 inline FrameArea frameArea(int windowWidth, int windowHeight) {
     FrameArea area{0, 0, windowWidth, windowHeight};
-    if (windowWidth * 480 > windowHeight * 640) {
-        area.width = windowHeight * 640 / 480;
+    if (windowWidth * kFrameHeight > windowHeight * kFrameWidth) {
+        area.width = windowHeight * kFrameWidth / kFrameHeight;
     } else {
-        area.height = windowWidth * 480 / 640;
+        area.height = windowWidth * kFrameHeight / kFrameWidth;
     }
     area.left = (windowWidth - area.width) / 2;
     area.top = (windowHeight - area.height) / 2;
@@ -73,10 +76,10 @@ inline FrameArea frameArea(int windowWidth, int windowHeight) {
 // The frame read back from a window at any size, one window pixel at the centre of each frame pixel.
 inline Screen frameOf(const WindowShot& shot) {
     Screen screen;
-    screen.rgb.reserve(640 * 480 * 3);
+    screen.rgb.reserve(kFrameWidth * kFrameHeight * 3);
     const FrameArea area = frameArea(shot.width, shot.height);
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
+    for (int y = 0; y < kFrameHeight; ++y) {
+        for (int x = 0; x < kFrameWidth; ++x) {
             screen.rgb.append(reinterpret_cast<const char*>(shot.at(area.windowX(x), area.windowY(y))), 3);
         }
     }
@@ -88,11 +91,11 @@ inline Screen picture(const char* path) {
     Screen screen;
     SDL_Surface* loaded = IMG_Load(path);
     SDL_Surface* rgb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-    if (rgb && rgb->w == 640 && rgb->h == 480) {
-        for (int y = 0; y < 480; ++y)
-            screen.rgb.append(static_cast<const char*>(rgb->pixels) + y * rgb->pitch, 640 * 3);
+    if (rgb && rgb->w == kFrameWidth && rgb->h == kFrameHeight) {
+        for (int y = 0; y < kFrameHeight; ++y)
+            screen.rgb.append(static_cast<const char*>(rgb->pixels) + y * rgb->pitch, kFrameWidth * 3);
     } else {
-        screen.rgb.assign(640 * 480 * 3, '\0');
+        screen.rgb.assign(kFrameWidth * kFrameHeight * 3, '\0');
     }
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(loaded);
@@ -102,7 +105,7 @@ inline Screen picture(const char* path) {
 // Whether a cube covers every cell of the field's bottom row.
 inline bool bottomRowFull(const Screen& screen, const Screen& background) {
     for (int c = 0; c < 9; ++c) {
-        const int x = 22 + 33 * c + 10, y = 23 + 31 * 8 + 10;
+        const int x = layout::screen::cellX(c) + 10, y = layout::screen::cellY(8) + 10;
         if (!screen.differs(background, x, y, x + 10, y + 10)) return false;
     }
     return true;
@@ -186,7 +189,7 @@ protected:
                 const std::string id = ids.substr(at, end - at);
                 if (id.empty()) continue;
                 const WindowPlace place = placeOf(id);
-                if (place.width >= 640 && place.height >= 480) window = id;
+                if (place.width >= kFrameWidth && place.height >= kFrameHeight) window = id;
             }
             if (window.empty()) usleep(100000);
         }
@@ -200,7 +203,8 @@ protected:
         const bool shown =
             !window.empty() && display.windowPixels(std::stoul(window), &shot.width, &shot.height, &shot.rgb);
         EXPECT_TRUE(shown) << "no capture of window " << window;
-        if (!shown) shot = WindowShot{640, 480, std::string(640 * 480 * 3, '\0')};
+        if (!shown)
+            shot = WindowShot{kFrameWidth, kFrameHeight, std::string(kFrameWidth * kFrameHeight * 3, '\0')};
         return shot;
     }
     Screen capture() { return frameOf(shoot()); }
@@ -219,7 +223,9 @@ protected:
     // machine may show the window a while before it.
     Screen firstFrame() {
         const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
-        return captureUntil([&](const Screen& s) { return s.sameAs(background, 22 + 15, 23 + 31 + 15); });
+        return captureUntil([&](const Screen& s) {
+            return s.sameAs(background, layout::screen::cellX(0) + 15, layout::screen::cellY(1) + 15);
+        });
     }
     void saveScreenshot(const std::string& window, const char* name) {
         if (const char* where = getenv("VUMO_SCREENSHOTS")) {
@@ -241,10 +247,11 @@ protected:
     // A throw: grab the ball at its anchor, pull it 14 pixels down, as a hand would, and let go. It
     // flies up 2.72 times the pull from where it was let go, onto the bottom row, in column 4.
     void throwBall() {
-        point(171, 323);
+        const int x = layout::screen::anchorX, y = layout::screen::anchorY;
+        point(x, y);
         // The release is read where it happens.
-        commandOutput("xdotool sleep 0.2 mousedown 1 sleep 0.2 " + moveTo(171, 330) + " sleep 0.1 " +
-                      moveTo(171, 337) + " sleep 0.2 mouseup 1 sleep 0.2");
+        commandOutput("xdotool sleep 0.2 mousedown 1 sleep 0.2 " + moveTo(x, y + 7) + " sleep 0.1 " +
+                      moveTo(x, y + 14) + " sleep 0.2 mouseup 1 sleep 0.2");
         point(300, 470);
     }
     // The xdotool command that moves the pointer onto frame pixel (x, y) in the window as it is now.

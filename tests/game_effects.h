@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "layout/effects.h"
 #include "sound/KSound.h"
 
 #include "game_field_picture.h"
@@ -24,13 +25,13 @@ public:
                           le32(8000) + le32(8000) + le16(1) + le16(8) + "data" + le32(frames) +
                           std::string(frames, '\x80');
         _dir.write("effect.wav", wav);
-        for (const Slot& slot : slots()) *slot.global = new KSound;
+        for (int effect = 0; effect < layout::effects::count; ++effect) object(effect) = new KSound;
         silence();
     }
     ~GameEffects() {
-        for (const Slot& slot : slots()) {
-            delete *slot.global;
-            *slot.global = nullptr;
+        for (int effect = 0; effect < layout::effects::count; ++effect) {
+            delete object(effect);
+            object(effect) = nullptr;
         }
     }
     GameEffects(const GameEffects&) = delete;
@@ -38,34 +39,24 @@ public:
 
     // Loads every effect again, which leaves it loaded and quiet.
     void silence() {
-        for (const Slot& slot : slots()) {
-            if (!(*slot.global)->loadSample(_dir.file("effect.wav").c_str(), 200, true))
-                ADD_FAILURE() << "no sound device for " << slot.name;
+        for (int effect = 0; effect < layout::effects::count; ++effect) {
+            if (!object(effect)->loadSample(_dir.file("effect.wav").c_str(), 200, true))
+                ADD_FAILURE() << "no sound device for " << layout::effects::table[effect].name;
         }
     }
 
     // The effects sounding now, by name, with the volume each was given.
     std::map<std::string, int> sounding() const {
         std::map<std::string, int> found;
-        for (const Slot& slot : slots()) {
-            if ((*slot.global)->isPlaying()) found[slot.name] = (*slot.global)->getVolume();
+        for (int effect = 0; effect < layout::effects::count; ++effect) {
+            if (object(effect)->isPlaying())
+                found[layout::effects::table[effect].name] = object(effect)->getVolume();
         }
         return found;
     }
 
 private:
-    struct Slot {
-        const char* name;
-        KSound** global;
-    };
-    static const Slot (&slots())[12] {
-        static const Slot all[12] = {
-            {"click", &snd_click},   {"bad", &snd_bad},     {"good0", &snd_good[0]}, {"good1", &snd_good[1]},
-            {"good2", &snd_good[2]}, {"fall", &snd_fall},   {"go", &snd_go},         {"throw", &snd_throw},
-            {"spdup", &snd_spdup},   {"spddn", &snd_spddn}, {"bomb", &snd_bomb},     {"hammer", &snd_hammer},
-        };
-        return all;
-    }
+    static KSound*& object(int effect) { return EffectSound(static_cast<layout::effects::Effect>(effect)); }
     static std::string le16(uint32_t v) { return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; }
     static std::string le32(uint32_t v) { return le16(v & 0xffff) + le16(v >> 16); }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "game/game.h"
+#include "layout/screen.h"
+#include "layout/sheet.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KWindow.h"
 
@@ -24,13 +26,14 @@ struct ScreenPixel {
 
 class PlayScreen : public ::testing::Test {
 public:
-    static const int kSheetSize = 512;
+    static const int kSheetSize = layout::sheet::size;
 
     static void SetUpTestSuite() {
         sheetDir = new TempDir;
         writeSheet(sheetDir->file("sheet.tga"));
         fenetre = new KWindow;
-        ASSERT_TRUE(fenetre->createGameWindow(640, 480, 32, true, "Vumo! screen test"));
+        ASSERT_TRUE(fenetre->createGameWindow(layout::screen::width, layout::screen::height, 32, true,
+                                              "Vumo! screen test"));
         surf_sprites = new KGraphic;
         ASSERT_TRUE(surf_sprites->loadPicture(sheetDir->file("sheet.tga").c_str(), true, true));
     }
@@ -55,7 +58,7 @@ public:
         KWindow::composeFrame();
         uint8_t rgb[3] = {};
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, 479 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        glReadPixels(x, layout::screen::height - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
         return {rgb[0], rgb[1], rgb[2]};
     }
 
@@ -71,7 +74,7 @@ public:
         const int w = x2 - x1, h = y2 - y1;
         std::string rgb(static_cast<std::size_t>(w * h * 3), '\0');
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x1, 480 - y2, w, h, GL_RGB, GL_UNSIGNED_BYTE, &rgb[0]);
+        glReadPixels(x1, layout::screen::height - y2, w, h, GL_RGB, GL_UNSIGNED_BYTE, &rgb[0]);
         for (std::size_t i = 2; i < rgb.size(); i += 3) {
             if (static_cast<uint8_t>(rgb[i]) & 0x80) return false;
         }

@@ -1,5 +1,8 @@
 // The data files the build makes: they decode with the libraries the game uses, hold what the game's
 // rectangles expect, and come out byte for byte the same from a fresh run of the tool.
+#include "layout/effects.h"
+#include "layout/screen.h"
+#include "layout/sheet.h"
 #include "platform/resources.h"
 #include "sound/KSound.h"
 #include "srcs/KIniReader.h"
@@ -46,28 +49,35 @@ int alphaAt(const SDL_Surface* s, int x, int y) {
     return static_cast<const uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3];
 }
 
-struct Rect {
-    int x1, y1, x2, y2;
-    bool contains(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
-};
+using layout::sRect;
+
+bool contains(const sRect& r, int x, int y) {
+    return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+}
 
 // Every rectangle the game draws from the sheet.
-const Rect cubes[] = {
-    {0, 0, 30, 30}, {50, 0, 80, 30}, {100, 0, 130, 30}, {150, 0, 180, 30}, {200, 0, 230, 30}};
-const Rect pictures[] = {
-    {250, 0, 288, 40},    {0, 67, 126, 205},    {155, 67, 288, 205},  {11, 297, 316, 341},
-    {12, 355, 139, 386},  {13, 396, 97, 435},   {196, 396, 255, 435}, {399, 381, 432, 403},
-    {400, 404, 439, 421}, {398, 425, 444, 443}, {9, 469, 38, 497},    {45, 469, 69, 496},
-    {72, 468, 98, 493},   {11, 231, 186, 253},  {11, 262, 186, 284},  {300, 0, 500, 50},
-    {300, 60, 336, 96},   {345, 60, 389, 80},
+const sRect cubes[] = {layout::sheet::cube(0), layout::sheet::cube(1), layout::sheet::cube(2),
+                       layout::sheet::cube(3), layout::sheet::cube(4)};
+const sRect pictures[] = {
+    layout::sheet::columnBacking,
+    layout::sheet::ball,
+    layout::sheet::ballShadow,
+    layout::sheet::lid,
+    layout::sheet::gameOver,
+    layout::sheet::play,
+    layout::sheet::quit,
+    layout::sheet::help,
+    layout::sheet::musicSwitch,
+    layout::sheet::effectsSwitch,
+    layout::sheet::speedBonus,
+    layout::sheet::hammerBonus,
+    layout::sheet::bombBonus,
+    layout::sheet::digitsRow(layout::sheet::scoreDigitsRow),
+    layout::sheet::digitsRow(layout::sheet::bestDigitsRow),
+    layout::sheet::paused,
+    layout::sheet::landing,
+    layout::sheet::landingOut,
 };
-struct GlyphRange {
-    char character;
-    int x1, x2;
-};
-const GlyphRange glyphs[] = {{'0', 11, 26},   {'1', 27, 35},   {'2', 37, 49},   {'3', 51, 65},
-                             {'4', 67, 81},   {'5', 83, 96},   {'6', 99, 112},  {'7', 114, 126},
-                             {'8', 128, 141}, {'9', 143, 156}, {'%', 161, 174}, {' ', 176, 186}};
 
 TEST(DataPictures, DecodeWithTheirSizesAndAlpha) {
     struct Case {
@@ -76,10 +86,10 @@ TEST(DataPictures, DecodeWithTheirSizesAndAlpha) {
         bool alpha;
     };
     const Case cases[] = {
-        {"data/sprites.tga", 512, 512, true},
-        {"data/fond.tga", 640, 480, false},
+        {"data/sprites.tga", layout::sheet::size, layout::sheet::size, true},
+        {"data/fond.tga", layout::screen::width, layout::screen::height, false},
         {"data/mouse.tga", 40, 40, true},
-        {"data/page1.jpg", 640, 480, false},
+        {"data/page1.jpg", layout::screen::width, layout::screen::height, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -94,14 +104,15 @@ TEST(DataPictures, DecodeWithTheirSizesAndAlpha) {
 TEST(DataPictures, SheetIsOpaqueInCubesAndTransparentBetweenPictures) {
     const Surface sheet = loadRgba(root + "/data/sprites.tga");
     ASSERT_TRUE(sheet);
-    for (const Rect& cube : cubes) EXPECT_EQ(alphaAt(sheet.get(), cube.x1 + 15, cube.y1 + 15), 255);
-    EXPECT_EQ(alphaAt(sheet.get(), 63, 136), 255) << "ball centre";
+    for (const sRect& cube : cubes) EXPECT_EQ(alphaAt(sheet.get(), cube.x1 + 15, cube.y1 + 15), 255);
+    const sRect& ball = layout::sheet::ball;
+    EXPECT_EQ(alphaAt(sheet.get(), (ball.x1 + ball.x2) / 2, (ball.y1 + ball.y2) / 2), 255) << "ball centre";
 
     // Anything outside the rectangles would be sampled by a filtered or zoomed blit at their edges.
     int stray = 0;
     for (int y = 0; y < sheet->h; ++y)
         for (int x = 0; x < sheet->w; ++x) {
-            const auto inside = [&](const Rect& r) { return r.contains(x, y); };
+            const auto inside = [&](const sRect& r) { return contains(r, x, y); };
             if (std::any_of(std::begin(cubes), std::end(cubes), inside) ||
                 std::any_of(std::begin(pictures), std::end(pictures), inside))
                 continue;
@@ -114,7 +125,7 @@ TEST(DataPictures, CubesHaveClearlyDifferentColours) {
     const Surface sheet = loadRgba(root + "/data/sprites.tga");
     ASSERT_TRUE(sheet);
     // The lower left of each face, clear of the symbol and the gloss.
-    const auto colour = [&](const Rect& cube) {
+    const auto colour = [&](const sRect& cube) {
         const uint8_t* p =
             static_cast<const uint8_t*>(sheet->pixels) + (cube.y1 + 23) * sheet->pitch + (cube.x1 + 7) * 4;
         return std::vector<int>{p[0], p[1], p[2]};
@@ -130,13 +141,13 @@ TEST(DataPictures, CubesHaveClearlyDifferentColours) {
 TEST(DataPictures, EveryGlyphRangeHoldsInkAndTheBlankNone) {
     const Surface sheet = loadRgba(root + "/data/sprites.tga");
     ASSERT_TRUE(sheet);
-    for (int row : {231, 262}) {
-        for (const GlyphRange& glyph : glyphs) {
-            SCOPED_TRACE(std::string("row ") + std::to_string(row) + " glyph '" + glyph.character + "'");
+    for (int row : {layout::sheet::scoreDigitsRow, layout::sheet::bestDigitsRow}) {
+        for (const layout::sheet::sGlyph& glyph : layout::sheet::digitGlyphs) {
+            SCOPED_TRACE(std::string("row ") + std::to_string(row) + " glyph '" + glyph.lettre + "'");
             int ink = 0;
-            for (int y = row; y < row + 22; ++y)
+            for (int y = row; y < row + layout::sheet::glyphHeight; ++y)
                 for (int x = glyph.x1; x < glyph.x2; ++x) ink += alphaAt(sheet.get(), x, y) > 200;
-            if (glyph.character == ' ') {
+            if (glyph.lettre == ' ') {
                 EXPECT_EQ(ink, 0);
             } else {
                 EXPECT_GT(ink, 20);
@@ -145,19 +156,24 @@ TEST(DataPictures, EveryGlyphRangeHoldsInkAndTheBlankNone) {
     }
 }
 
+// The no-acceleration page's buttons include their bounds.
+bool onButton(const sRect& button, int x, int y) {
+    return x >= button.x1 && x <= button.x2 && y >= button.y1 && y <= button.y2;
+}
+
 TEST(DataPictures, NoAccelerationButtonsLieInsideTheAreasThatReact) {
     const Surface page = loadRgba(root + "/data/page1.jpg");
     ASSERT_TRUE(page);
-    // The "Continue" button is green and the driver button blue; the game reacts to x 334 to 459 and
-    // x 504 to 638, y 362 to 479. A button drawn beyond its area would be missed by the player's click.
+    // The "Continue" button is green and the driver button blue. A button drawn beyond the area the game
+    // reacts to would be missed by the player's click.
     int green = 0, blue = 0, stray = 0;
     for (int y = 300; y < page->h; ++y)
         for (int x = 300; x < page->w; ++x) {
             const uint8_t* p = static_cast<const uint8_t*>(page->pixels) + y * page->pitch + x * 4;
             const bool isGreen = p[1] > p[0] + 60 && p[1] > p[2] + 40;
             const bool isBlue = p[2] > p[0] + 100 && p[2] > p[1] + 30;
-            const bool inContinue = x >= 334 && x <= 459 && y >= 362;
-            const bool inDriver = x >= 504 && x <= 638 && y >= 362;
+            const bool inContinue = onButton(layout::screen::continueButton, x, y);
+            const bool inDriver = onButton(layout::screen::driverButton, x, y);
             green += isGreen && inContinue;
             blue += isBlue && inDriver;
             stray += (isGreen && !inContinue) || (isBlue && !inDriver);
@@ -167,13 +183,14 @@ TEST(DataPictures, NoAccelerationButtonsLieInsideTheAreasThatReact) {
     EXPECT_EQ(stray, 0);
 }
 
-TEST(DataPictures, PointerTipIsAtFifteenTwelve) {
+TEST(DataPictures, PointerTipIsWhereTheGameDrawsThePointer) {
     const Surface pointer = loadRgba(root + "/data/mouse.tga");
     ASSERT_TRUE(pointer);
-    EXPECT_GT(alphaAt(pointer.get(), 16, 14), 200);
+    const int tipX = layout::screen::pointerTipX, tipY = layout::screen::pointerTipY;
+    EXPECT_GT(alphaAt(pointer.get(), tipX + 1, tipY + 2), 200);
     for (int y = 0; y < pointer->h; ++y)
         for (int x = 0; x < pointer->w; ++x)
-            if (x < 14 || y < 11) {
+            if (x < tipX - 1 || y < tipY - 1) {
                 ASSERT_EQ(alphaAt(pointer.get(), x, y), 0) << x << ", " << y;
             }
 }
@@ -212,9 +229,6 @@ TEST(DataSounds, TuneIsLongStereoVorbisThatLoopsQuietly) {
     EXPECT_LT(overall, 32000) << "clipping";
 }
 
-const char* const effectNames[] = {"click",  "bad",   "good1",   "good2",     "good3", "fall",
-                                   "gameov", "throw", "speedup", "speeddown", "bomb",  "down"};
-
 // A canonical WAV image: "RIFF" .. "WAVE", a 16-byte "fmt " chunk, then "data".
 struct Wav {
     bool valid = false;
@@ -245,17 +259,17 @@ TEST(DataSounds, TheGameLoadsEveryEffectAndTheTune) {
     KSound music;
     ASSERT_NE(KSound::directSoundPtr, nullptr) << "the dummy audio driver should open";
     EXPECT_TRUE(music.loadStream((root + "/data/audio/willbe.ogg").c_str()));
-    for (const char* name : effectNames) {
-        SCOPED_TRACE(name);
-        KSound effect;
-        EXPECT_TRUE(effect.loadSample((root + "/data/audio/" + name + ".wav").c_str(), 200, false));
+    for (const layout::effects::sEffect& effect : layout::effects::table) {
+        SCOPED_TRACE(effect.file);
+        KSound sound;
+        EXPECT_TRUE(sound.loadSample((root + "/" + effect.file).c_str(), 200, false));
     }
 }
 
 TEST(DataSounds, EffectsAreShortCleanPcm) {
-    for (const char* name : effectNames) {
-        SCOPED_TRACE(name);
-        const Wav wav = parseWav(readFile(root + "/data/audio/" + name + ".wav"));
+    for (const layout::effects::sEffect& effect : layout::effects::table) {
+        SCOPED_TRACE(effect.file);
+        const Wav wav = parseWav(readFile(root + "/" + effect.file));
         ASSERT_TRUE(wav.valid);
         EXPECT_EQ(wav.format, 1);
         EXPECT_EQ(wav.bits, 16);
@@ -388,7 +402,7 @@ TEST(DataTool, AFreshRunWritesTheSameBytes) {
     std::vector<std::string> files = {"data/sprites.tga", "data/fond.tga",         "data/mouse.tga",
                                       "data/page1.jpg",   "data/audio/willbe.ogg", "help/help.html",
                                       "url.ini"};
-    for (const char* name : effectNames) files.push_back(std::string("data/audio/") + name + ".wav");
+    for (const layout::effects::sEffect& effect : layout::effects::table) files.push_back(effect.file);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const std::string built = readFile(root + "/" + file);

@@ -7,6 +7,7 @@
 // build's runtime directory on a display of its own, several cases at once, and must end with status
 // 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score.
 #include "child_process.h"
+#include "layout/effects.h"
 #include "player.h"
 #include "temp_dir.h"
 
@@ -31,15 +32,14 @@
 
 namespace {
 
-const char* const kDataFiles[] = {
-    "data/fond.tga",          "data/mouse.tga",        "data/sprites.tga",
-    "data/page1.jpg",         "data/audio/willbe.ogg", "data/audio/bad.wav",
-    "data/audio/bomb.wav",    "data/audio/click.wav",  "data/audio/down.wav",
-    "data/audio/fall.wav",    "data/audio/gameov.wav", "data/audio/good1.wav",
-    "data/audio/good2.wav",   "data/audio/good3.wav",  "data/audio/speeddown.wav",
-    "data/audio/speedup.wav", "data/audio/throw.wav",  "url.ini",
-    "help/help.html",
-};
+// Every data file the game reads.
+std::vector<std::string> dataFiles() {
+    std::vector<std::string> files = {"data/fond.tga", "data/mouse.tga", "data/sprites.tga", "data/page1.jpg",
+                                      "data/audio/willbe.ogg"};
+    for (const layout::effects::sEffect& effect : layout::effects::table) files.push_back(effect.file);
+    files.insert(files.end(), {"url.ini", "help/help.html"});
+    return files;
+}
 
 // A tune of random bytes is the one case that raises a message box, which SDL shows from a forked
 // child process. Under AddressSanitizer that child can hang for good on the sanitizer's allocator lock,
@@ -113,8 +113,7 @@ std::vector<Case> dataFileCases() {
     std::vector<Case> cases;
     const std::string prefs = bestScoreRecord(12345);
     unsigned seed = 1;
-    for (const char* file : kDataFiles) {
-        const std::string name = file;
+    for (const std::string& name : dataFiles()) {
         cases.push_back({name + " missing", prefs,
                          [name](TempDir& dir) { std::remove(dir.file(name).c_str()); }, 7, "dummy"});
         cases.push_back({name + " empty", prefs, [name](TempDir& dir) { dir.write(name, ""); }, 7, "dummy"});
@@ -146,8 +145,8 @@ std::vector<Case> prefsCases() {
 }
 
 // A data file of each kind the game reads: a picture, the tune, an effect and the settings.
-const char* const kOneOfEachKind[] = {"data/sprites.tga", "data/audio/willbe.ogg", "data/audio/click.wav",
-                                      "url.ini"};
+const char* const kOneOfEachKind[] = {"data/sprites.tga", "data/audio/willbe.ogg",
+                                      layout::effects::table[layout::effects::kClick].file, "url.ini"};
 
 // What stands in the file's place: nothing first, then what must read as nothing.
 struct InPlace {

@@ -4,6 +4,7 @@
 #include "game_effects.h"
 #include "x11_client.h"
 
+#include "layout/screen.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KWindow.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const int kWidth = 640, kHeight = 480;
+const int kWidth = layout::screen::width, kHeight = layout::screen::height;
 
 std::vector<unsigned char> framePixels() {
     std::vector<unsigned char> rgb(kWidth * kHeight * 3);

@@ -4,6 +4,7 @@
 // and played end to end (tests/play_once.sh: dialog, Play, a throw, Quit) by a player who may write
 // only a home of its own, where the best score must be kept.
 #include "child_process.h"
+#include "layout/effects.h"
 #include "player.h"
 #include "temp_dir.h"
 
@@ -52,10 +53,9 @@ std::set<std::string> expectedFiles() {
         files.insert(std::string("/share/icons/hicolor/") + size + "x" + size + "/apps/vumo.png");
     for (const char* picture : {"fond.tga", "mouse.tga", "sprites.tga", "page1.jpg"})
         files.insert(std::string("/share/games/vumo/data/") + picture);
-    for (const char* sound :
-         {"willbe.ogg", "click.wav", "bad.wav", "good1.wav", "good2.wav", "good3.wav", "fall.wav",
-          "gameov.wav", "throw.wav", "speedup.wav", "speeddown.wav", "bomb.wav", "down.wav"})
-        files.insert(std::string("/share/games/vumo/data/audio/") + sound);
+    files.insert("/share/games/vumo/data/audio/willbe.ogg");
+    for (const layout::effects::sEffect& effect : layout::effects::table)
+        files.insert(std::string("/share/games/vumo/") + effect.file);
     return files;
 }
 

@@ -5,6 +5,8 @@
 #include "play_screen.h"
 
 #include "game_field_picture.h"
+#include "layout/screen.h"
+#include "layout/sheet.h"
 #include "srcs/KInput.h"
 #include "tests/x11_client.h"
 
@@ -16,9 +18,13 @@
 namespace {
 
 // The marker's pictures on the sheet.
-const int kOutlineX1 = 300, kOutlineY1 = 60, kOutlineX2 = 336, kOutlineY2 = 96;
-const int kOutX1 = 345, kOutY1 = 60, kOutX2 = 389, kOutY2 = 80;
-const int kAnchorX = 171, kAnchorY = 323;
+const layout::sRect& kOutlinePicture = layout::sheet::landing;
+const layout::sRect& kOutPicture = layout::sheet::landingOut;
+const int kAnchorX = layout::screen::anchorX, kAnchorY = layout::screen::anchorY;
+
+bool within(const layout::sRect& r, int x, int y) {
+    return x >= r.x1 && x < r.x2 && y >= r.y1 && y < r.y2;
+}
 
 struct Cell {
     long column, row;
@@ -64,20 +70,24 @@ protected:
     // The cell the marker outlines, kOut for "out", kNothing when no marker is drawn.
     static Cell markedCell() {
         KWindow::composeFrame();
-        std::string rgb(640 * 480 * 3, '\0');
+        const int width = layout::screen::width, height = layout::screen::height;
+        std::string rgb(width * height * 3, '\0');
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, &rgb[0]);
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 640; ++x) {
-                const uint8_t* p = reinterpret_cast<const uint8_t*>(&rgb[((479 - y) * 640 + x) * 3]);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, &rgb[0]);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = reinterpret_cast<const uint8_t*>(&rgb[((height - 1 - y) * width + x) * 3]);
                 const ScreenPixel pixel{p[0], p[1], p[2]};
                 if (!pixel.fromSheet()) continue;
                 const int sx = pixel.sheetX(), sy = pixel.sheetY();
-                if (sx >= kOutX1 && sx < kOutX2 && sy >= kOutY1 && sy < kOutY2) return kOut;
-                if (sx >= kOutlineX1 && sx < kOutlineX2 && sy >= kOutlineY1 && sy < kOutlineY2) {
-                    // The outline's corner is 3 pixels up and left of its cube's.
-                    const int left = x - (sx - kOutlineX1) + 3, top = y - (sy - kOutlineY1) + 3;
-                    return {(left - 22) / 33, (top - 23) / 31};
+                if (within(kOutPicture, sx, sy)) return kOut;
+                if (within(kOutlinePicture, sx, sy)) {
+                    // The outline's corner is a few pixels up and left of its cube's.
+                    const int margin = layout::sheet::landingMargin;
+                    const int left = x - (sx - kOutlinePicture.x1) + margin;
+                    const int top = y - (sy - kOutlinePicture.y1) + margin;
+                    return {(left - layout::screen::fieldX) / layout::screen::cellWidth,
+                            (top - layout::screen::fieldY) / layout::screen::cellHeight};
                 }
             }
         }
@@ -89,7 +99,8 @@ protected:
         for (int row = 1; row < kFieldSize; ++row)
             for (int column = 0; column < kFieldSize; ++column) {
                 const int colour = (column + 2 * row) % 5;
-                if (!shows(22 + 33 * column + 15, 23 + 31 * row + 15, 50 * colour + 15, 15)) {
+                if (!shows(layout::screen::cellX(column) + 15, layout::screen::cellY(row) + 15,
+                           layout::sheet::cube(colour).x1 + 15, 15)) {
                     EXPECT_EQ(destroyed, kOut) << "a second cube went at " << Cell{column, row};
                     destroyed = {column, row};
                 }
