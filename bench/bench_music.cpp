@@ -6,8 +6,8 @@
 // (the tune jumps ahead) or a half mixed of old and new contents; each of them counts. VUMO_MUSIC
 // names another stereo 44100 Hz OGG file to play, such as the game's own tune.
 #include "bench/chord_tune.h"
-#include "platform/audio.h"
 #include "sound/KSound.h"
+#include "sound/KSoundBuffer.h"
 #include "tests/temp_dir.h"
 
 #include <benchmark/benchmark.h>

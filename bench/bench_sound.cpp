@@ -2,9 +2,9 @@
 // mixer's cost for one device period with the game's thirteen voices. Run with SDL's dummy driver
 // unless SDL_AUDIODRIVER says otherwise.
 #include "bench/chord_tune.h"
-#include "platform/audio.h"
 #include "platform/system.h"
 #include "sound/KSound.h"
+#include "sound/KSoundBuffer.h"
 #include "tests/sound_support.h"
 #include "tests/temp_dir.h"
 

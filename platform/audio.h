@@ -1,124 +1,32 @@
-// The sound device and its sound buffers. One device plays interleaved 16-bit stereo; each buffer is
-// PCM bytes in a format of its own, a play cursor, looping, a volume and position notifications, and
-// is mixed into the device output in software (platform/mixer.h). Every operation takes effect at
-// once. A buffer is never lost on this host, so restore always succeeds.
-// Depends on: platform/mixer.h, platform/sdl_audio.cpp for the device. Limits: PCM of one or two
-// channels at 8 or 16 bits only; one lock per buffer at a time.
+// The sound device: one output of interleaved signed 16-bit stereo frames in the host's byte order,
+// pulled period by period from a function the caller gives. Buffers, volumes and mixing are the
+// caller's.
+// Depends on: platform/sdl_audio.cpp. Limits: one format only; the host may grant another rate.
 #pragma once
-
-#include "platform/mixer.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
 namespace platform {
 
-class AudioDevice;
-class SoundBuffer;
+class AudioOutput;
 
-// Volumes are hundredths of a decibel, from kSilentVolume (silence) to 0 (full level).
-constexpr long kSilentVolume = -10000;
-constexpr uint32_t kLargestSoundBuffer = 0x0FFFFFFF;
-
-class PositionNotifier {
-public:
-    // Replaces the positions (at most kMaxPositionNotifications, offsets inside the buffer). The events
-    // stay the caller's and must outlive the positions: release or replace them before closing one.
-    bool setNotificationPositions(const PositionNotification* positions, std::size_t count);
-    // Drops every position.
-    void release();
-
-private:
-    friend class SoundBuffer;
-    explicit PositionNotifier(SoundBuffer& buffer) : _buffer(buffer) {}
-    SoundBuffer& _buffer;
+struct AudioFormat {
+    uint32_t framesPerSecond = 0;
+    uint32_t periodFrames = 0;
 };
 
-class SoundBuffer {
-public:
-    // Hands out one contiguous writable region: `bytes` bytes at `offset`, or the whole buffer when
-    // `wholeBuffer`. One lock at a time. While the buffer plays, the region is a separate copy that
-    // unlock moves in at once, so the mixer never reads half-written samples.
-    bool lock(uint32_t offset, uint32_t bytes, bool wholeBuffer, void** region, uint32_t* regionBytes);
-    bool unlock(void* region, uint32_t bytes);
-    // False means the buffer was lost; that never happens here.
-    bool play(bool looping);
-    void stop();
-    bool setPosition(uint32_t byteOffset);
-    uint32_t position() const;
-    void setVolume(long hundredthsOfDecibel);
-    long volume() const;
-    bool isPlaying() const;
-    // Null unless the buffer was made with position notification.
-    PositionNotifier* queryNotifier();
-    bool restore();
-    // Stops the buffer and frees it; the pointer is invalid afterwards.
-    void release();
+// Fills `frames` frames at `out`. Runs on the device's own thread, always with the output locked, so
+// it must neither lock nor close the output itself.
+using AudioPull = void (*)(void* context, int16_t* out, std::size_t frames);
 
-    uint32_t size() const { return _bytes; }
-    const PcmFormat& format() const { return _voice.format; }
-
-private:
-    friend class AudioDevice;
-    friend class PositionNotifier;
-    SoundBuffer(AudioDevice& device, const PcmFormat& format, uint32_t bytes, bool positionNotify);
-
-    AudioDevice& _device;
-    const uint32_t _bytes;
-    std::unique_ptr<uint8_t[]> _pcm;
-    // Where a region goes while the buffer plays; made when first needed, or at once for a buffer with
-    // position notification, whose refills always happen while it plays.
-    std::unique_ptr<uint8_t[]> _staging;
-    std::unique_ptr<PositionNotifier> _notifier;
-    // Everything below is guarded by the device's lock.
-    Voice _voice;
-    long _volume = 0;
-    uint8_t* _lockedRegion = nullptr;
-    uint32_t _lockedOffset = 0;
-    uint32_t _lockedBytes = 0;
-};
-
-class AudioDevice {
-public:
-    // Opens the default output at 44100 Hz stereo 16-bit with 512-frame periods (the host may grant
-    // another rate). Null when there is no sound device.
-    static AudioDevice* open();
-    // Closes the device. Release its buffers first.
-    void release();
-
-    uint32_t framesPerSecond() const;
-    uint32_t periodFrames() const { return _periodFrames; }
-
-    // A silent, stopped buffer at full volume. Null for a format the mixer cannot play, a size of 0,
-    // more than kLargestSoundBuffer bytes or not a whole number of frames, or when memory runs out.
-    SoundBuffer* createBuffer(const PcmFormat& format, uint32_t bytes, bool positionNotify);
-
-    // Mixes the next `frames` device frames of every buffer into `out` (interleaved stereo). The
-    // device's own output calls this; while the output is held, a caller may call it instead.
-    void render(int16_t* out, std::size_t frames);
-    // Holding stops the device from pulling frames (it plays silence), so that a caller can render
-    // them itself.
-    void holdOutput(bool held);
-
-    // Called with each period the device plays, right after it was mixed. Null removes it.
-    using OutputTap = void (*)(const int16_t* frames, std::size_t count, void* context);
-    void setOutputTap(OutputTap tap, void* context);
-
-private:
-    friend class SoundBuffer;
-    friend class PositionNotifier;
-    AudioDevice() = default;
-    static void pullFrames(void* device, uint8_t* out, int bytes);
-
-    mutable std::mutex _mixLock;
-    Voice* _voices = nullptr;
-    uint32_t _framesPerSecond = 0;
-    uint32_t _periodFrames = 0;
-    uint32_t _deviceId = 0;
-    OutputTap _tap = nullptr;
-    void* _tapContext = nullptr;
-};
+// Opens the default output at `wanted` and starts pulling; `granted` tells what the host gave. Null
+// when there is no sound device.
+AudioOutput* openAudio(const AudioFormat& wanted, AudioPull pull, void* context, AudioFormat& granted);
+// Between these the pull does not run: whatever it reads may be changed.
+void lockAudio(AudioOutput* output);
+void unlockAudio(AudioOutput* output);
+// Stops pulling and closes the output; the pull is never called again.
+void closeAudio(AudioOutput* output);
 
 } // namespace platform

@@ -1,6 +1,5 @@
-// Sound device on SDL2 audio: one 44100 Hz stereo 16-bit stream with 512-frame periods, pulled by
-// SDL's callback from the software mixer (platform/sound_buffer.cpp, platform/mixer.cpp).
-// Depends on: SDL2. Limits: SDL may grant another rate, which the mixer then renders at; with no
+// Sound device on SDL2 audio: one stereo 16-bit stream, filled by SDL's callback through the pull the
+// engine gives. Depends on: SDL2. Limits: SDL may grant another rate than the one asked for; with no
 // usable driver (or SDL_AUDIODRIVER naming one that cannot open) there is no device at all.
 #include "platform/audio.h"
 
@@ -9,46 +8,64 @@
 
 namespace platform {
 
-AudioDevice* AudioDevice::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    AudioDevice* device = new (std::nothrow) AudioDevice;
-    if (!device) {
+class AudioOutput {
+public:
+    SDL_AudioDeviceID id = 0;
+    AudioPull pull = nullptr;
+    void* context = nullptr;
+};
+
+namespace {
+// SDL runs the callback holding the device's lock, the one SDL_LockAudioDevice takes.
+void SDLCALL fill(void* output, Uint8* stream, int bytes) {
+    const AudioOutput& self = *static_cast<const AudioOutput*>(output);
+    self.pull(self.context, reinterpret_cast<int16_t*>(stream),
+              static_cast<std::size_t>(bytes) / (2 * sizeof(int16_t)));
+}
+} // namespace
+
+AudioOutput* openAudio(const AudioFormat& wanted, AudioPull pull, void* context, AudioFormat& granted) {
+    if (!pull || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    AudioOutput* output = new (std::nothrow) AudioOutput;
+    if (!output) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    SDL_AudioSpec wanted{};
-    wanted.freq = 44100;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = 512;
-    wanted.callback = pullFrames;
-    wanted.userdata = device;
-    SDL_AudioSpec granted{};
-    const SDL_AudioDeviceID id =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (id == 0) {
-        delete device;
+    output->pull = pull;
+    output->context = context;
+    SDL_AudioSpec asked{};
+    asked.freq = static_cast<int>(wanted.framesPerSecond);
+    asked.format = AUDIO_S16SYS;
+    asked.channels = 2;
+    asked.samples = static_cast<Uint16>(wanted.periodFrames);
+    asked.callback = fill;
+    asked.userdata = output;
+    SDL_AudioSpec given{};
+    output->id = SDL_OpenAudioDevice(nullptr, 0, &asked, &given, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (output->id == 0) {
+        delete output;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    {
-        std::lock_guard<std::mutex> hold(device->_mixLock);
-        device->_framesPerSecond = static_cast<uint32_t>(granted.freq);
-        device->_periodFrames = granted.samples;
-        device->_deviceId = id;
-    }
-    SDL_PauseAudioDevice(id, 0);
-    return device;
+    granted.framesPerSecond = static_cast<uint32_t>(given.freq);
+    granted.periodFrames = given.samples;
+    // SDL opens a device paused.
+    SDL_PauseAudioDevice(output->id, 0);
+    return output;
 }
 
-void AudioDevice::release() {
-    SDL_CloseAudioDevice(_deviceId);
+void lockAudio(AudioOutput* output) {
+    SDL_LockAudioDevice(output->id);
+}
+
+void unlockAudio(AudioOutput* output) {
+    SDL_UnlockAudioDevice(output->id);
+}
+
+void closeAudio(AudioOutput* output) {
+    SDL_CloseAudioDevice(output->id);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    delete this;
-}
-
-void AudioDevice::holdOutput(bool held) {
-    SDL_PauseAudioDevice(_deviceId, held ? 1 : 0);
+    delete output;
 }
 
 } // namespace platform

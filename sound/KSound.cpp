@@ -1,8 +1,8 @@
 // KSound: the device, the object's life, sample loading, playing and volume.
 #include "sound/KSound.h"
 
-#include "platform/audio.h"
 #include "platform/files.h"
+#include "sound/KSoundBuffer.h"
 #include "sound/wav_search.h"
 
 #include <dumb.h>
@@ -22,7 +22,7 @@ const int32_t fechnerTable[101] = {
     1050,  1048, 1046, 1044, 1042, 1040, 1038, 1032, 1030, 1028, 1000, 800,  600,  400,  200,  0};
 
 int KSound::_instanceCount = 0;
-platform::AudioDevice* KSound::directSoundPtr = nullptr;
+KSoundDevice* KSound::directSoundPtr = nullptr;
 int32_t KSound::_masterSFXvolume = 100;
 int32_t KSound::_masterMUSICvolume = 100;
 
@@ -63,21 +63,21 @@ KSound::~KSound() {
 }
 
 void KSound::init() {
-    directSoundPtr = platform::AudioDevice::open();
+    directSoundPtr = KSoundDevice::open();
     if (!directSoundPtr) return;
     gFREQUENCY = directSoundPtr->framesPerSecond() < kFullRate ? 22050.0f : 44100.0f;
     dumb_it_max_to_mix = 64;
 }
 
-platform::SoundBuffer* KSound::createDSoundBuffer(short, unsigned long size, bool streaming) {
+KSoundBuffer* KSound::createDSoundBuffer(short, unsigned long size, bool streaming) {
     if (!directSoundPtr || !_waveFormatEx) return nullptr;
     const QUILLONWAVEFORMATEX& wave = *_waveFormatEx;
-    platform::PcmFormat format;
+    sPcmFormat format;
     format.channels = wave.nChannels;
     format.framesPerSecond = wave.nSamplesPerSec;
     format.bitsPerSample = wave.wBitsPerSample;
     if (wave.wFormatTag != kPcmFormatTag || wave.nBlockAlign != format.bytesPerFrame() ||
-        size > platform::kLargestSoundBuffer) {
+        size > kLargestSoundBuffer) {
         return nullptr;
     }
     if (_directSoundBuffer) {
@@ -240,5 +240,5 @@ bool KSound::isPlaying() const {
 }
 
 long KSound::getBufferVolume() const {
-    return _directSoundBuffer ? _directSoundBuffer->volume() : platform::kSilentVolume;
+    return _directSoundBuffer ? _directSoundBuffer->volume() : kSilentVolume;
 }

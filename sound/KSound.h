@@ -11,11 +11,12 @@
 #include <cstdint>
 #include <mutex>
 
+class KSoundBuffer;
+class KSoundDevice;
+class KSoundNotifier;
+
 namespace platform {
-class AudioDevice;
 class AutoResetEvent;
-class PositionNotifier;
-class SoundBuffer;
 class Thread;
 } // namespace platform
 
@@ -75,7 +76,7 @@ public:
     // What the object sounds like right now, for whoever must check it (tests, diagnostics).
     bool isPlaying() const;
     int getVolume() const { return _channelVolume; }
-    // The attenuation applied to the buffer in hundredths of a decibel; -10000 without a buffer.
+    // The attenuation applied to the buffer in hundredths of a decibel; kSilentVolume without a buffer.
     long getBufferVolume() const;
 
     // The in-memory file handed to libvorbisfile; `object` is the sound object.
@@ -85,13 +86,13 @@ public:
     static long oggMemTell(void* object);
 
     static int _instanceCount;
-    static platform::AudioDevice* directSoundPtr;
+    static KSoundDevice* directSoundPtr;
     static int32_t _masterSFXvolume;
     static int32_t _masterMUSICvolume;
 
 private:
     void init();
-    platform::SoundBuffer* createDSoundBuffer(short, unsigned long size, bool streaming);
+    KSoundBuffer* createDSoundBuffer(short, unsigned long size, bool streaming);
     unsigned long loadFileToRam(const char* path);
     long ParseWavHeader(unsigned char* data, unsigned long length);
     static long flipLong(long value);
@@ -124,8 +125,8 @@ private:
     QUILLONWAVEFORMATEX _oggFormatEx;
     OggVorbis_File _vorbisFile;
     bool _oggFile;
-    platform::SoundBuffer* _directSoundBuffer;
-    platform::PositionNotifier* _dsNotify;
+    KSoundBuffer* _directSoundBuffer;
+    KSoundNotifier* _dsNotify;
     platform::AutoResetEvent* hEvents[2];
     platform::Thread* hThread;
     uint32_t threadID;

@@ -1,8 +1,8 @@
 // KSound's tracker modules: loaded with DUMB, rendered half a buffer at a time by the stream worker.
 #include "sound/KSound.h"
 
-#include "platform/audio.h"
 #include "platform/files.h"
+#include "sound/KSoundBuffer.h"
 #include "sound/stream_buffer.h"
 
 #include <dumb.h>

@@ -3,9 +3,9 @@
 // into samples.
 #include "sound/KSound.h"
 
-#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/threads.h"
+#include "sound/KSoundBuffer.h"
 #include "sound/stream_buffer.h"
 #include "srcs/KMiscTools.h"
 
@@ -224,8 +224,7 @@ void KSound::doubleBufferThread(void* object) {
         sound._ready = true;
         return;
     }
-    const platform::PositionNotification positions[2] = {{0, sound.hEvents[0]},
-                                                         {kHalfBytes, sound.hEvents[1]}};
+    const sPositionNotification positions[2] = {{0, sound.hEvents[0]}, {kHalfBytes, sound.hEvents[1]}};
     if (!sound._dsNotify->setNotificationPositions(positions, 2)) {
         sound._ready = true;
         return;
@@ -283,7 +282,7 @@ bool KSound::loadOggSample(const char* path) {
     }
     delete[] scratch;
     ov_clear(&decoder);
-    if (sum == 0 || sum > platform::kLargestSoundBuffer) return false;
+    if (sum == 0 || sum > kLargestSoundBuffer) return false;
 
     if (!openOggFile(path, decoder)) return false;
     const vorbis_info* info = ov_info(&decoder, -1);

@@ -2,8 +2,8 @@
 // device, rendered by the test itself while the device's own output is held.
 #pragma once
 
-#include "platform/audio.h"
 #include "sound/KSound.h"
+#include "sound/KSoundBuffer.h"
 
 #include <cmath>
 #include <cstdint>

@@ -176,7 +176,7 @@ TEST_F(SoundVolume, IsStoredWithoutABufferAndAppliedOnPlay) {
     KSound sound;
     sound.setVolume(50);
     EXPECT_EQ(sound.getVolume(), 50);
-    EXPECT_EQ(sound.getBufferVolume(), platform::kSilentVolume) << "nothing loaded";
+    EXPECT_EQ(sound.getBufferVolume(), kSilentVolume) << "nothing loaded";
     ASSERT_TRUE(sound.loadSample(put("v.wav", monoWav(kRamp)).c_str(), 70, false));
     EXPECT_EQ(sound.getVolume(), 70) << "the load sets the channel volume";
     EXPECT_EQ(sound.getBufferVolume(), 0) << "a new buffer is at full level until played";

@@ -1,7 +1,7 @@
 // The software mixer's core: no host services, no allocation, no locks (the caller holds what guards
-// the voices). Depends on: nothing. Limits: linear interpolation only; sources of more than two
-// channels are not mixed.
-#include "platform/mixer.h"
+// the voices). Limits: linear interpolation only; a voice of a format mixableFormat refuses is left
+// silent.
+#include "sound/KMixer.h"
 
 #include "platform/threads.h"
 
@@ -9,19 +9,19 @@
 #include <cmath>
 #include <cstring>
 
-namespace platform {
-
 namespace {
 
 constexpr std::size_t kChunkFrames = 256;
 constexpr uint64_t kOneFrame = uint64_t{1} << 32;
+constexpr uint32_t kLowestRate = 100;
+constexpr uint32_t kHighestRate = 200000;
 
 struct Frame {
     float left, right;
 };
 
 // One frame in 16-bit units, whatever the source width; a mono frame sounds on both sides.
-Frame frameAt(const Voice& voice, uint32_t frame) {
+Frame frameAt(const sVoice& voice, uint32_t frame) {
     const unsigned channels = voice.format.channels;
     const uint8_t* at = voice.pcm + std::size_t{frame} * voice.format.bytesPerFrame();
     float values[2];
@@ -42,20 +42,20 @@ bool reachedBetween(uint32_t target, uint32_t after, uint32_t upTo) {
     return target > after || target <= upTo;
 }
 
-void announce(Voice& voice, uint32_t frame) {
+void announce(sVoice& voice, uint32_t frame) {
     const uint32_t bytesPerFrame = voice.format.bytesPerFrame();
     for (std::size_t i = 0; i < voice.notificationCount; ++i) {
         const uint32_t target = voice.notifications[i].offset / bytesPerFrame;
         const bool reached =
             voice.cursorMoved ? target == frame : reachedBetween(target, voice.lastFrameSeen, frame);
-        if (reached) setEvent(voice.notifications[i].event);
+        if (reached) platform::setEvent(voice.notifications[i].event);
     }
     voice.cursorMoved = false;
     voice.lastFrameSeen = frame;
 }
 
 // Adds the voice into `sum` (interleaved stereo) for `frames` frames and moves its cursor on.
-void addVoice(Voice& voice, float* sum, std::size_t frames, uint64_t step) {
+void addVoice(sVoice& voice, float* sum, std::size_t frames, uint64_t step) {
     const uint64_t end = uint64_t{voice.frameCount} << 32;
     // Locals, so that the stores into `sum` do not force them back to memory at every frame.
     const float gain = voice.gain;
@@ -88,27 +88,31 @@ void addVoice(Voice& voice, float* sum, std::size_t frames, uint64_t step) {
     voice.cursor = cursor;
 }
 
-bool mixable(const Voice& voice) {
+bool sounding(const sVoice& voice) {
     return voice.playing && !voice.beingWritten && voice.pcm && voice.frameCount > 0 &&
-           (voice.format.channels == 1 || voice.format.channels == 2) &&
-           (voice.format.bitsPerSample == 8 || voice.format.bitsPerSample == 16) &&
-           voice.format.framesPerSecond > 0;
+           mixableFormat(voice.format);
 }
 
 } // namespace
 
+bool mixableFormat(const sPcmFormat& format) {
+    return (format.channels == 1 || format.channels == 2) &&
+           (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
+           format.framesPerSecond >= kLowestRate && format.framesPerSecond <= kHighestRate;
+}
+
 float gainOfVolume(long hundredthsOfDecibel) {
-    if (hundredthsOfDecibel <= -10000) return 0.0f;
+    if (hundredthsOfDecibel <= kSilentVolume) return 0.0f;
     return std::pow(10.0f, static_cast<float>(std::min(hundredthsOfDecibel, 0L)) / 2000.0f);
 }
 
-void mixVoices(Voice* voices, int16_t* out, std::size_t frames, uint32_t deviceFramesPerSecond) {
+void mixVoices(sVoice* voices, int16_t* out, std::size_t frames, uint32_t deviceFramesPerSecond) {
     float sum[2 * kChunkFrames];
     while (frames > 0) {
         const std::size_t chunk = std::min(frames, kChunkFrames);
         std::fill(sum, sum + 2 * chunk, 0.0f);
-        for (Voice* voice = voices; voice; voice = voice->next) {
-            if (!mixable(*voice) || deviceFramesPerSecond == 0) continue;
+        for (sVoice* voice = voices; voice; voice = voice->next) {
+            if (!sounding(*voice) || deviceFramesPerSecond == 0) continue;
             const uint64_t step = (uint64_t{voice->format.framesPerSecond} << 32) / deviceFramesPerSecond;
             addVoice(*voice, sum, chunk, step);
         }
@@ -119,5 +123,3 @@ void mixVoices(Voice* voices, int16_t* out, std::size_t frames, uint32_t deviceF
         frames -= chunk;
     }
 }
-
-} // namespace platform
