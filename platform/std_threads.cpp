@@ -13,7 +13,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
@@ -86,10 +85,6 @@ void joinThread(Thread* thread) {
     if (!thread) return;
     if (thread->thread.joinable()) thread->thread.join();
     delete thread;
-}
-
-uint32_t threadId(const Thread* thread) {
-    return thread ? static_cast<uint32_t>(std::hash<std::thread::id>()(thread->thread.get_id())) : 0;
 }
 
 namespace {

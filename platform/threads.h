@@ -21,8 +21,6 @@ using ThreadRoutine = void (*)(void* argument);
 Thread* startThread(ThreadRoutine routine, void* argument, const char* name);
 // Waits until the routine has returned, then frees the handle.
 void joinThread(Thread* thread);
-// A number that tells the thread apart from the others of the process.
-uint32_t threadId(const Thread* thread);
 // Asks the scheduler to run the thread ahead of ordinary work: real-time round-robin scheduling at
 // a low real-time priority where the host grants it, otherwise a lower nice value as far as the host
 // allows. Best effort: false when neither is granted (an unprivileged process without real-time or

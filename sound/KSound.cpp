@@ -13,6 +13,7 @@
 
 float gFREQUENCY = 44100.0f;
 
+// kept: the game's own attenuations, which leave the power law at 75 for an almost flat run to 94.
 const int32_t fechnerTable[101] = {
     10000, 6623, 5623, 5495, 5370, 5248, 5129, 5012, 4898, 4786, 4677, 4571, 4467, 4365, 4266, 4169, 4074,
     3981,  3890, 3802, 3715, 3631, 3548, 3467, 3388, 3311, 3236, 3162, 3090, 3020, 2951, 2884, 2818, 2754,
@@ -35,12 +36,11 @@ constexpr uint32_t kFullRate = 44100;
 } // namespace
 
 KSound::KSound()
-    : _channelVolume(80), _loopState(0), _type(0),
-      _whatPartIsPlaying(1), _moduleStorage{nullptr, nullptr, false}, _waveFormatEx(nullptr),
-      _wavDataStart(nullptr), _wavLength(0), _oggFormatEx{}, _vorbisFile{}, _oggFile(false),
-      _directSoundBuffer(nullptr), _dsNotify(nullptr), hEvents{nullptr, nullptr}, hThread(nullptr),
-      threadID(0), _terminate(false), _terminated(false), _ready(false), _oggCompleted(false),
-      _oggPosition(0), _oggFileLen(0), _wavData(nullptr) {
+    : _channelVolume(80), _loopState(0), _type(0), _moduleStorage{nullptr, nullptr, false},
+      _waveFormatEx(nullptr), _wavDataStart(nullptr), _wavLength(0), _oggFormatEx{}, _vorbisFile{},
+      _oggFile(false), _directSoundBuffer(nullptr), _dsNotify(nullptr), hEvents{nullptr, nullptr},
+      hThread(nullptr), _terminate(false), _ready(false), _oggCompleted(false), _oggPosition(0),
+      _oggFileLen(0), _wavData(nullptr) {
     ++_instanceCount;
     if (!directSoundPtr) init();
 }
@@ -69,6 +69,7 @@ void KSound::init() {
     dumb_it_max_to_mix = 64;
 }
 
+// kept: the first argument, 0 at every call, has never had an effect.
 KSoundBuffer* KSound::createDSoundBuffer(short, unsigned long size, bool streaming) {
     if (!directSoundPtr || !_waveFormatEx) return nullptr;
     const QUILLONWAVEFORMATEX& wave = *_waveFormatEx;
@@ -128,6 +129,7 @@ unsigned long KSound::loadFileToRam(const char* path) {
     return static_cast<unsigned long>(size);
 }
 
+// kept: the byte-order hook for 32-bit file values; file and host are both little-endian.
 long KSound::flipLong(long value) {
     return value;
 }
@@ -154,6 +156,7 @@ bool KSound::loadSample(const char* path, int volume, bool loop) {
     _ready = true;
     _loopState = loop ? 1 : 0;
     _channelVolume = volume;
+    // kept: a case-sensitive substring anywhere in the path, a folder's name included, picks the decoder.
     if (std::strstr(path, ".ogg")) return loadOggSample(path);
 
     const unsigned long length = loadFileToRam(path);

@@ -117,7 +117,6 @@ private:
     std::atomic<int32_t> _channelVolume;
     int32_t _loopState;
     char _type;
-    int32_t _whatPartIsPlaying;
     sModuleInfo _moduleStorage;
     QUILLONWAVEFORMATEX* _waveFormatEx;
     unsigned char* _wavDataStart;
@@ -129,9 +128,7 @@ private:
     KSoundNotifier* _dsNotify;
     platform::AutoResetEvent* hEvents[2];
     platform::Thread* hThread;
-    uint32_t threadID;
     std::atomic<bool> _terminate;
-    std::atomic<bool> _terminated;
     std::atomic<bool> _ready;
     std::atomic<bool> _oggCompleted;
     uint32_t _oggPosition;

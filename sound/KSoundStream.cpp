@@ -77,7 +77,7 @@ int KSound::oggMemSeek(void* object, ogg_int64_t offset, int whence) {
     default:
         return -1;
     }
-    // Below zero wraps to a large value: both ends land at the end of the image.
+    // kept: below zero wraps to a large value, so both ends land at the end of the image.
     sound->_oggPosition = std::min(position, sound->_oggFileLen);
     return 0;
 }
@@ -102,6 +102,7 @@ bool KSound::loadStream(const char* path) {
     const vorbis_info* info = ov_info(&_vorbisFile, -1);
     if (!info) {
         ov_clear(&_vorbisFile);
+        // kept: the one sound failure the player is told of, in the game's own words.
         KMiscTools::messageBox("error", "error could not detect ogg file");
         return false;
     }
@@ -124,6 +125,7 @@ void KSound::playStream(bool loop) {
     _directSoundBuffer->setPosition(0);
     _oggCompleted = false;
     _loopState = loop ? 1 : 0;
+    // kept: without a worker the buffer still plays, silent, since nothing refills it.
     startNotifiers();
     if (!_directSoundBuffer->play(true)) {
         restoreSample();
@@ -205,7 +207,6 @@ bool KSound::startNotifiers() {
     _directSoundBuffer->stop();
     hThread = platform::startThread(doubleBufferThread, this, "vumo stream");
     if (!hThread) return false;
-    threadID = platform::threadId(hThread);
     while (!_ready) platform::yieldThread();
     platform::raiseThreadPriority(hThread);
     return true;
@@ -230,7 +231,6 @@ void KSound::doubleBufferThread(void* object) {
         return;
     }
     sound._terminate = false;
-    sound._terminated = false;
     sound._ready = true;
 
     int32_t masterSeen = -1;
