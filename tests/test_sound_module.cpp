@@ -36,6 +36,12 @@ protected:
 
 const double kLow = 7093789.2 / (2 * 428) / 32, kHigh = 2 * kLow;
 
+// At the device's own rate nothing is resampled between the module and the output.
+TEST_F(SoundModule, AFullRateDeviceRendersModulesAtItsRate) {
+    ASSERT_EQ(KSound::directSoundPtr->framesPerSecond(), 44100u);
+    EXPECT_EQ(gFREQUENCY, 44100.0f);
+}
+
 TEST_F(SoundModule, PlaysThroughTheWorkerFromItsFirstOrder) {
     KSound module;
     ASSERT_TRUE(module.loadModule(path.c_str()));

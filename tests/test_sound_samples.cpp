@@ -134,6 +134,15 @@ TEST_F(SoundSamples, ResamplesLinearlyConvertsEightBitsAndClips) {
         << "two voices summed and clipped";
 }
 
+TEST_F(SoundSamples, ALoopResampledBetweenFramesRunsItsLastFrameIntoItsFirst) {
+    KSound slow;
+    ASSERT_TRUE(slow.loadSample(put("slow.wav", monoWav({0, 1000, 2000, 3000}, 22050)).c_str(), 100, true));
+    slow.playSample();
+    EXPECT_EQ(leftChannel(render(10)),
+              (std::vector<int16_t>{0, 500, 1000, 1500, 2000, 2500, 3000, 1500, 0, 500}))
+        << "halfway between the last frame and the first";
+}
+
 // The level of a full-scale sine through the mixer, in dB against the sine itself.
 class SoundVolume : public SoundSamples {
 protected:
@@ -169,6 +178,30 @@ TEST_F(SoundVolume, FollowsTheFechnerTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(levelAt(c.volume), c.decibels, 0.05);
+    }
+}
+
+// Attenuation in hundredths of a decibel for each volume percent, as the game has always sounded.
+const int32_t kAttenuation[101] = {
+    10000, 6623, 5623, 5495, 5370, 5248, 5129, 5012, 4898, 4786, 4677, 4571, 4467, 4365, 4266, 4169, 4074,
+    3981,  3890, 3802, 3715, 3631, 3548, 3467, 3388, 3311, 3236, 3162, 3090, 3020, 2951, 2884, 2818, 2754,
+    2692,  2630, 2570, 2512, 2455, 2399, 2344, 2291, 2239, 2188, 2138, 2089, 2042, 1995, 1950, 1905, 1862,
+    1820,  1778, 1738, 1698, 1660, 1622, 1585, 1549, 1514, 1479, 1445, 1413, 1380, 1349, 1318, 1288, 1259,
+    1230,  1202, 1175, 1148, 1122, 1096, 1072, 1070, 1068, 1066, 1064, 1062, 1060, 1058, 1056, 1054, 1052,
+    1050,  1048, 1046, 1044, 1042, 1040, 1038, 1032, 1030, 1028, 1000, 800,  600,  400,  200,  0};
+
+TEST_F(SoundVolume, EveryPercentIsHeardAtItsAttenuation) {
+    for (int percent = 0; percent <= 100; ++percent) {
+        SCOPED_TRACE(percent);
+        const double heard = levelAt(percent);
+        EXPECT_NEAR(heard, percent == 0 ? -1000 : -kAttenuation[percent] / 100.0, 0.05);
+    }
+    KSound sound;
+    ASSERT_TRUE(sound.loadSample(put("v.wav", monoWav(kRamp)).c_str(), 100, false));
+    sound.playSample();
+    for (int percent = 0; percent <= 100; ++percent) {
+        sound.setVolume(percent);
+        EXPECT_EQ(sound.getBufferVolume(), -kAttenuation[percent]) << percent << " percent, to the hundredth";
     }
 }
 
