@@ -2,6 +2,7 @@
 // an empty picture, or holds a picture whose every pixel can be read, with the alpha a picture
 // without an alpha channel must have.
 #include "platform/picture.h"
+#include "srcs/KPictureFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(file);
 
     static platform::Picture picture;
-    const bool held = picture.decode(path.c_str(), platform::PictureFormat::VUMO_PICTURE_FORMAT);
+    const bool held = decodePictureFile(path.c_str(), platform::PictureFormat::VUMO_PICTURE_FORMAT, picture);
     if (!held && (picture.width() != 0 || picture.height() != 0)) std::abort();
     unsigned checksum = 0;
     for (int y = 0; y < picture.height(); ++y) {

@@ -1,6 +1,8 @@
-// Picture files decoded into 8-bit red, green, blue and alpha, row 0 at the top.
+// Picture files decoded into 8-bit red, green, blue and alpha, row 0 at the top. The caller reads the
+// file and decides whether it may be decoded at all (srcs/KPictureFile.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,10 +12,11 @@ enum class PictureFormat { targa, jpeg, bitmap, png, pcx, tiff };
 
 class Picture {
 public:
-    // Decodes the whole file as `format`, dropping what was held before. A missing, unreadable or
-    // garbled file, or anything but a regular file, leaves the picture empty (0 x 0). Returns whether a
-    // picture is held.
-    bool decode(const char* path, PictureFormat format);
+    // Decodes the `size` bytes of a whole file as `format`, dropping what was held before. A garbled
+    // file leaves the picture empty (0 x 0). Returns whether a picture is held.
+    bool decode(const uint8_t* file, std::size_t size, PictureFormat format);
+    // Drops what was held: 0 x 0.
+    void clear();
 
     int width() const { return _width; }
     int height() const { return _height; }

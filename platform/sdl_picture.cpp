@@ -1,20 +1,14 @@
 // Picture decoding on SDL2_image: one typed loader per format, the result converted to RGBA bytes.
 // Depends on: SDL2, SDL2_image (with its JPEG, PNG and TIFF codecs). Limits: palette pictures lose a
 // transparent colour (they have no alpha channel); the whole picture is held in memory twice while it
-// is converted, and the file once while it is decoded. A header claiming more pixels than
-// plausiblePictureSize allows, a PNG cut inside a chunk, or a TIFF whose strips or tiles would need
-// more than 128 MB each, is refused before decoding (picture_size.cpp).
-#include "platform/files.h"
+// is converted. The decoders allocate what a header claims: the caller refuses implausible files.
 #include "platform/picture.h"
-#include "platform/picture_size.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace platform {
 
@@ -24,7 +18,8 @@ namespace {
 // rest of the caller's area with zeros: SDL_image's PNG reader ignores short reads, and on the stale
 // bytes of its last chunk header libpng went round the same chunk forever; zeros end it as garbled.
 struct FileImage {
-    std::vector<uint8_t> bytes;
+    const uint8_t* bytes;
+    std::size_t size;
     std::size_t at = 0;
 };
 
@@ -33,12 +28,12 @@ FileImage& imageOf(SDL_RWops* context) {
 }
 
 Sint64 imageSize(SDL_RWops* context) {
-    return static_cast<Sint64>(imageOf(context).bytes.size());
+    return static_cast<Sint64>(imageOf(context).size);
 }
 
 Sint64 imageSeek(SDL_RWops* context, Sint64 offset, int whence) {
     FileImage& image = imageOf(context);
-    const Sint64 size = static_cast<Sint64>(image.bytes.size());
+    const Sint64 size = static_cast<Sint64>(image.size);
     Sint64 base = 0;
     if (whence == RW_SEEK_CUR) base = static_cast<Sint64>(image.at);
     if (whence == RW_SEEK_END) base = size;
@@ -56,9 +51,9 @@ Sint64 imageSeek(SDL_RWops* context, Sint64 offset, int whence) {
 size_t imageRead(SDL_RWops* context, void* area, size_t size, size_t count) {
     if (size == 0 || count == 0) return 0;
     FileImage& image = imageOf(context);
-    const std::size_t whole = std::min(count, (image.bytes.size() - image.at) / size);
+    const std::size_t whole = std::min(count, (image.size - image.at) / size);
     const std::size_t copied = whole * size;
-    if (copied) std::memcpy(area, image.bytes.data() + image.at, copied);
+    if (copied) std::memcpy(area, image.bytes + image.at, copied);
     image.at += copied;
     if (count > whole) std::memset(static_cast<uint8_t*>(area) + copied, 0, (count - whole) * size);
     return whole;
@@ -71,22 +66,6 @@ size_t imageWrite(SDL_RWops*, const void*, size_t, size_t) {
 int imageClose(SDL_RWops* context) {
     SDL_FreeRW(context);
     return 0;
-}
-
-bool readWhole(const char* path, std::vector<uint8_t>& bytes) {
-    FILE* file = openRegularFile(path);
-    if (!file) return false;
-    bool read = std::fseek(file, 0, SEEK_END) == 0;
-    const long length = read ? std::ftell(file) : -1;
-    read = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    try {
-        if (read) bytes.resize(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        read = false;
-    }
-    read = read && std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fclose(file);
-    return read;
 }
 
 SDL_Surface* load(SDL_RWops* file, PictureFormat format) {
@@ -109,19 +88,16 @@ SDL_Surface* load(SDL_RWops* file, PictureFormat format) {
 
 } // namespace
 
-bool Picture::decode(const char* path, PictureFormat format) {
+void Picture::clear() {
     _rgba.clear();
     _width = _height = _bitsPerPixel = 0;
     _hasAlpha = false;
+}
 
-    FileImage image;
-    if (!readWhole(path, image.bytes)) return false;
-    uint32_t claimedWidth = 0, claimedHeight = 0;
-    if (claimedPictureSize(image.bytes.data(), image.bytes.size(), format, claimedWidth, claimedHeight) &&
-        !plausiblePictureSize(claimedWidth, claimedHeight)) {
-        return false;
-    }
-    if (!pictureDecodesWithinBounds(image.bytes.data(), image.bytes.size(), format)) return false;
+bool Picture::decode(const uint8_t* bytes, std::size_t size, PictureFormat format) {
+    clear();
+
+    FileImage image{bytes, size};
     SDL_RWops* file = SDL_AllocRW();
     if (!file) return false;
     file->size = imageSize;

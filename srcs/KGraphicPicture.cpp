@@ -3,6 +3,7 @@
 
 #include "platform/picture.h"
 #include "srcs/KFrameComposer.h"
+#include "srcs/KPictureFile.h"
 #include "srcs/KWindow.h"
 
 #include <GL/gl.h>
@@ -47,7 +48,7 @@ bool KGraphic::LoadGeneric(const char* filename, platform::Picture& picture) {
         if (strcasestr(name, extension.text)) found = &extension;
     }
     if (!found) return false;
-    picture.decode(filename, found->format);
+    decodePictureFile(filename, found->format, picture);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/picture.h"
 #include "sound/KSound.h"
 #include "srcs/KIniReader.h"
+#include "srcs/KPictureFile.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,10 @@ TEST(FilesRead, OnlyARegularFileIsRead) {
         {"module", "tiny.mod", tinyMod(), [](const char* path) { return KSound().loadModule(path); }},
         {"picture", "fond.tga",
          targaFile(TestPicture::made(2, 2, [](int, int) { return rgbaColour(1, 2, 3); }), 24),
-         [](const char* path) { return platform::Picture().decode(path, platform::PictureFormat::targa); }},
+         [](const char* path) {
+             platform::Picture picture;
+             return decodePictureFile(path, platform::PictureFormat::targa, picture);
+         }},
     };
     const Kind kinds[] = {
         {"a regular file",

@@ -1,8 +1,9 @@
-// Picture files decoded by the platform layer without a window: every format reads back its pixels,
-// and garbled files (a header claiming gigabytes, no pixels, a PNG cut off inside a chunk) give an
-// empty picture at once.
+// Picture files read by the engine and decoded by the platform layer without a window: every format
+// reads back its pixels, and garbled files (a header claiming gigabytes, no pixels, a PNG cut off
+// inside a chunk) give an empty picture at once.
 #include "platform/picture.h"
-#include "platform/picture_size.h"
+#include "srcs/KPictureFile.h"
+#include "srcs/KPictureSize.h"
 #include "tests/picture_files.h"
 #include "tests/temp_dir.h"
 
@@ -94,7 +95,7 @@ class PictureDecode : public ::testing::Test {
 protected:
     bool decode(const std::string& bytes, PictureFormat format) {
         dir.write("picture", bytes);
-        return picture.decode(dir.file("picture").c_str(), format);
+        return decodePictureFile(dir.file("picture").c_str(), format, picture);
     }
     void expectEmpty() {
         EXPECT_EQ(picture.width(), 0);
@@ -111,7 +112,7 @@ TEST_F(PictureDecode, EveryFormatStatesItsSizeAndReadsBack) {
         SCOPED_TRACE(sample.name);
         uint32_t width = 0, height = 0;
         const auto* bytes = reinterpret_cast<const uint8_t*>(sample.bytes.data());
-        ASSERT_TRUE(platform::claimedPictureSize(bytes, sample.bytes.size(), sample.format, width, height));
+        ASSERT_TRUE(claimedPictureSize(bytes, sample.bytes.size(), sample.format, width, height));
         EXPECT_EQ(width, static_cast<uint32_t>(sample.width));
         EXPECT_EQ(height, static_cast<uint32_t>(sample.height));
         ASSERT_TRUE(decode(sample.bytes, sample.format));
@@ -142,16 +143,16 @@ TEST_F(PictureDecode, HeaderClaimingGigabytesIsRefusedBeforeDecoding) {
     put16le(widePcx, 8, 20993);
     put16le(widePcx, 10, 16642);
     uint32_t width = 0, height = 0;
-    ASSERT_TRUE(platform::claimedPictureSize(reinterpret_cast<const uint8_t*>(widePcx.data()), widePcx.size(),
-                                             PictureFormat::pcx, width, height));
+    ASSERT_TRUE(claimedPictureSize(reinterpret_cast<const uint8_t*>(widePcx.data()), widePcx.size(),
+                                   PictureFormat::pcx, width, height));
     EXPECT_EQ(width, 49666u);
     EXPECT_FALSE(decode(widePcx, PictureFormat::pcx));
     expectEmpty();
     // A stuffed zero where a JPEG segment would start: the decoder skips it and finds the frame.
     std::string stuffed = resized(genuineFiles()[5], 60000, 60000);
     stuffed.insert(2, std::string("\xFF\x00\xE0\x10", 4));
-    ASSERT_TRUE(platform::claimedPictureSize(reinterpret_cast<const uint8_t*>(stuffed.data()), stuffed.size(),
-                                             PictureFormat::jpeg, width, height));
+    ASSERT_TRUE(claimedPictureSize(reinterpret_cast<const uint8_t*>(stuffed.data()), stuffed.size(),
+                                   PictureFormat::jpeg, width, height));
     EXPECT_EQ(width, 60000u);
     EXPECT_FALSE(decode(stuffed, PictureFormat::jpeg));
     expectEmpty();
@@ -165,13 +166,13 @@ TEST_F(PictureDecode, HeaderClaimingGigabytesIsRefusedBeforeDecoding) {
     put16le(manySamples, 8 + 2 + 6 * 12 + 8, 65532);
     put16le(manySamples, 8 + 2 + 7 * 12 + 8, 3);
     const auto* samples = reinterpret_cast<const uint8_t*>(manySamples.data());
-    EXPECT_FALSE(platform::pictureDecodesWithinBounds(samples, manySamples.size(), PictureFormat::tiff));
+    EXPECT_FALSE(pictureDecodesWithinBounds(samples, manySamples.size(), PictureFormat::tiff));
     EXPECT_FALSE(decode(manySamples, PictureFormat::tiff));
     const std::string tiff = genuineFiles()[4].bytes;
-    EXPECT_TRUE(platform::pictureDecodesWithinBounds(reinterpret_cast<const uint8_t*>(tiff.data()),
-                                                     tiff.size(), PictureFormat::tiff));
-    EXPECT_TRUE(platform::plausiblePictureSize(8192, 4096));
-    EXPECT_FALSE(platform::plausiblePictureSize(8192, 4097));
+    EXPECT_TRUE(pictureDecodesWithinBounds(reinterpret_cast<const uint8_t*>(tiff.data()), tiff.size(),
+                                           PictureFormat::tiff));
+    EXPECT_TRUE(plausiblePictureSize(8192, 4096));
+    EXPECT_FALSE(plausiblePictureSize(8192, 4097));
 }
 
 TEST_F(PictureDecode, TargaOfNoColumnsIsEmpty) {
@@ -199,18 +200,18 @@ TEST_F(PictureDecode, PngChunkLongerThanTheFileIsRefused) {
     const std::string whole = bytes;
     bytes.insert(8, std::string("\x7a\x7a\x7a\x7azzzz", 8) + std::string(76, 'z'));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    EXPECT_FALSE(platform::pictureDecodesWithinBounds(data, bytes.size(), PictureFormat::png));
+    EXPECT_FALSE(pictureDecodesWithinBounds(data, bytes.size(), PictureFormat::png));
     EXPECT_FALSE(decode(bytes, PictureFormat::png));
     expectEmpty();
     const auto* genuine = reinterpret_cast<const uint8_t*>(whole.data());
-    EXPECT_TRUE(platform::pictureDecodesWithinBounds(genuine, whole.size(), PictureFormat::png));
-    EXPECT_FALSE(platform::pictureDecodesWithinBounds(genuine, whole.size() - 1, PictureFormat::png));
+    EXPECT_TRUE(pictureDecodesWithinBounds(genuine, whole.size(), PictureFormat::png));
+    EXPECT_FALSE(pictureDecodesWithinBounds(genuine, whole.size() - 1, PictureFormat::png));
 }
 
 TEST_F(PictureDecode, MissingEmptyAndTruncatedFilesAreEmpty) {
     for (const Sample& sample : genuineFiles()) {
         SCOPED_TRACE(sample.name);
-        EXPECT_FALSE(picture.decode(dir.file("absent").c_str(), sample.format));
+        EXPECT_FALSE(decodePictureFile(dir.file("absent").c_str(), sample.format, picture));
         expectEmpty();
         EXPECT_FALSE(decode("", sample.format));
         expectEmpty();

@@ -1,12 +1,14 @@
 // The sizes stated in the headers of the six picture formats, and the chunk lengths of a PNG.
-// Stands in for: nothing of the host; a guard in front of SDL_image's decoders, which allocate a
-// surface of the stated size before they find the data short. Depends on: nothing.
-// Limits: only the first picture of a TIFF file is looked at, as the decoder reads only that one.
-#include "platform/picture_size.h"
+// A guard in front of the platform's decoders, which allocate a surface of the stated size before they
+// find the data short. Limits: only the first picture of a TIFF file is looked at, as the decoder
+// reads only that one.
+#include "srcs/KPictureSize.h"
+
+#include "platform/picture.h"
 
 #include <algorithm>
 
-namespace platform {
+using platform::PictureFormat;
 
 namespace {
 
@@ -212,5 +214,3 @@ bool pictureDecodesWithinBounds(const uint8_t* bytes, std::size_t size, PictureF
 bool plausiblePictureSize(uint32_t width, uint32_t height) {
     return static_cast<uint64_t>(width) * height <= (uint64_t{1} << 25);
 }
-
-} // namespace platform
