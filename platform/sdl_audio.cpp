@@ -4,7 +4,6 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
-#include <new>
 
 namespace platform {
 
@@ -26,11 +25,7 @@ void SDLCALL fill(void* output, Uint8* stream, int bytes) {
 
 AudioOutput* openAudio(const AudioFormat& wanted, AudioPull pull, void* context, AudioFormat& granted) {
     if (!pull || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    AudioOutput* output = new (std::nothrow) AudioOutput;
-    if (!output) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
+    AudioOutput* output = new AudioOutput;
     output->pull = pull;
     output->context = context;
     SDL_AudioSpec asked{};

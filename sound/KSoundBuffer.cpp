@@ -31,7 +31,7 @@ KSoundBuffer::KSoundBuffer(KSoundDevice& device, const sPcmFormat& format, uint3
     : _device(device), _bytes(bytes) {
     _voice.format = format;
     _voice.frameCount = bytes / format.bytesPerFrame();
-    if (positionNotify) _notifier.reset(new (std::nothrow) KSoundNotifier(*this));
+    if (positionNotify) _notifier.reset(new KSoundNotifier(*this));
 }
 
 bool KSoundBuffer::lock(uint32_t offset, uint32_t bytes, bool wholeBuffer, void** region,
@@ -150,8 +150,7 @@ void KSoundNotifier::release() {
 }
 
 KSoundDevice* KSoundDevice::open() {
-    KSoundDevice* device = new (std::nothrow) KSoundDevice;
-    if (!device) return nullptr;
+    KSoundDevice* device = new KSoundDevice;
     platform::AudioFormat granted;
     device->_output = platform::openAudio(kWantedFormat, pull, device, granted);
     if (!device->_output) {
@@ -172,11 +171,10 @@ void KSoundDevice::release() {
 KSoundBuffer* KSoundDevice::createBuffer(const sPcmFormat& format, uint32_t bytes, bool positionNotify) {
     if (!mixableFormat(format) || bytes < format.bytesPerFrame() || bytes > kLargestSoundBuffer)
         return nullptr;
-    KSoundBuffer* buffer = new (std::nothrow) KSoundBuffer(*this, format, bytes, positionNotify);
-    if (!buffer) return nullptr;
+    KSoundBuffer* buffer = new KSoundBuffer(*this, format, bytes, positionNotify);
     buffer->_pcm.reset(new (std::nothrow) uint8_t[bytes]());
     if (positionNotify) buffer->_staging.reset(new (std::nothrow) uint8_t[bytes]);
-    if (!buffer->_pcm || (positionNotify && (!buffer->_staging || !buffer->_notifier))) {
+    if (!buffer->_pcm || (positionNotify && !buffer->_staging)) {
         delete buffer;
         return nullptr;
     }

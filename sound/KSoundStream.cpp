@@ -274,12 +274,10 @@ bool KSound::loadOggSample(const char* path) {
     freeAllocatedData();
     OggVorbis_File decoder;
     if (!openOggFile(path, decoder)) return false;
-    unsigned char* scratch = new (std::nothrow) unsigned char[kHalfBytes];
+    unsigned char* scratch = new unsigned char[kHalfBytes];
     unsigned long sum = 0;
-    if (scratch) {
-        for (long result; (result = decode(decoder, scratch, kHalfBytes)) > 0;)
-            sum += static_cast<unsigned long>(result);
-    }
+    for (long result; (result = decode(decoder, scratch, kHalfBytes)) > 0;)
+        sum += static_cast<unsigned long>(result);
     delete[] scratch;
     ov_clear(&decoder);
     if (sum == 0 || sum > kLargestSoundBuffer) return false;
