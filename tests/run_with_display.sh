@@ -2,11 +2,13 @@
 # Runs a command on its own Xvfb server, so tests never share or need the user's display.
 # Xvfb picks a free display number itself (-displayfd), which is safe when tests run in parallel.
 # The screen is 1024 x 768 at 24 bits unless VUMO_SCREEN gives another, as WIDTHxHEIGHTxDEPTH.
+# The server never resets when its last client leaves: a test connects anew between two programs, and
+# would otherwise now and then meet the server in the middle of its reset, refusing connections.
 set -euo pipefail
 
 work=$(mktemp -d)
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 "${VUMO_SCREEN:-1024x768x24}" -nolisten tcp +extension GLX 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${VUMO_SCREEN:-1024x768x24}" -nolisten tcp -noreset +extension GLX 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 # A server that does not stop within two seconds of being asked is killed, so no test hangs on it.
 cleanup() {
