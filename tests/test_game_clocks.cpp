@@ -54,28 +54,24 @@ TEST_F(Clocks, EachRowOfTimerCubesComesOneFrameFasterDownToElevenFrames) {
     EXPECT_FALSE(gGameover);
 }
 
+// rand() is the C library's (glibc): seed 1 draws 1804289383 first, then 846930886. The cells below
+// are worked out by hand from the rule: with m whole cubes, b = the first draw % m; no mark when b is
+// below 9; else the b-th whole cube in reading order, counted from 1, takes the mark of the second
+// draw % 3.
 TEST_F(Clocks, TheBonusCyclePlacesAMarkAt400AndClearsAllMarksAt720) {
-    // With 81 whole cubes the only random draws are the bonus's own; pick a seed that places one.
-    unsigned seed = 1;
-    int chosen = 0;
-    int kind = 0;
-    for (;; ++seed) {
-        std::srand(seed);
-        chosen = std::rand() % kFieldCells;
-        kind = std::rand() % 3;
-        if (chosen >= 9) break;
-    }
+    // 81 whole cubes and no cube to come, so the only draws are the bonus's own: seed 1 gives
+    // b = 1804289383 % 81 = 46, cell 45, and 846930886 % 3 = 1, a hammer.
     setField(kFull);
     laBoule.alive = true;
     brickIndex = 9;
     difficulty = 100000;
-    std::srand(seed);
+    std::srand(1);
     long fall = 72;
     for (int frame = 1; frame < 400; ++frame) AdvanceTheGame(fall);
     EXPECT_EQ(markedCells(), 0);
     AdvanceTheGame(fall);
     EXPECT_EQ(markedCells(), 1);
-    EXPECT_EQ(gameField[chosen - 1].bonusID, kind) << "the chosen-th whole cube in reading order";
+    EXPECT_EQ(fieldCell(0, 5).bonusID, kBonusHammer);
     for (int frame = 401; frame < 720; ++frame) AdvanceTheGame(fall);
     EXPECT_EQ(markedCells(), 1);
     EXPECT_EQ(gbonusTimer, 719);
@@ -85,50 +81,51 @@ TEST_F(Clocks, TheBonusCyclePlacesAMarkAt400AndClearsAllMarksAt720) {
 }
 
 TEST_F(Clocks, ABonusMarksOnlyAWholeCubeFromTheNinthToTheLastButOne) {
+    // Whole cubes in reading order: row 1 holds the 1st to 5th, row 2 the 6th to 9th, row 4 the 10th
+    // to 13th left of its gap and the 14th to 17th right of it, row 7 the 18th to 22nd, row 8 the
+    // 23rd to 31st; 'x' cubes shrink and do not count.
+    const std::string sparse[kFieldSize] = {"x.x.x.x.x", "1.1.1.1.1", "x2x2x2x2x", ".........", "3333.3333",
+                                            ".........", "x........", "4.4.4.4.4", "000000000"};
+    const std::string seven[kFieldSize] = {".........", ".........", ".........", ".........", ".........",
+                                           ".........", ".........", ".........", "1111111.."};
+    const std::string four[kFieldSize] = {".........", ".........", ".........", ".........", ".........",
+                                          ".........", ".........", ".........", "1111....."};
     struct Case {
         const char* name;
-        std::string rows[kFieldSize];
+        const std::string (&rows)[kFieldSize];
+        unsigned seed;
+        int column, row; // the marked cell; -1 for none
+        int kind;
+        int draws; // of rand(): none below five whole cubes, one when no mark is placed
     };
     const Case cases[] = {
-        {"full field",
-         {"012340123", "401234012", "340123401", "234012340", "123401234", "012340123", "401234012",
-          "340123401", "234012340"}},
-        {"shrinking and empty cells are not counted",
-         {"x.x.x.x.x", "1.1.1.1.1", "x2x2x2x2x", ".........", "3333.3333", ".........", "x........",
-          "4.4.4.4.4", "000000000"}},
-        {"nine whole cubes",
-         {".........", ".........", ".........", ".........", ".........", ".........", ".........",
-          ".........", "111111111"}},
-        {"four whole cubes",
-         {".........", ".........", ".........", ".........", ".........", ".........", ".........",
-          ".........", "1111....."}},
+        {"full field, b = 9: the ninth cube, end of the entry row", kFull, 6, 8, 0, kBonusHammer, 2},
+        {"full field, b = 13", kFull, 8, 3, 1, kBonusSpeed, 2},
+        {"full field, b = 79", kFull, 4, 6, 8, kBonusBomb, 2},
+        {"full field, b = 80: the last but one", kFull, 116, 7, 8, kBonusSpeed, 2},
+        {"full field, b = 3: none", kFull, 13, -1, -1, 0, 1},
+        {"31 whole cubes, b = 9", sparse, 44, 7, 2, kBonusBomb, 2},
+        {"31 whole cubes, b = 14: past the gap", sparse, 41, 5, 4, kBonusHammer, 2},
+        {"31 whole cubes, b = 22", sparse, 10, 8, 7, kBonusHammer, 2},
+        {"31 whole cubes, b = 23", sparse, 7, 0, 8, kBonusSpeed, 2},
+        {"31 whole cubes, b = 30: the last but one", sparse, 105, 7, 8, kBonusHammer, 2},
+        {"31 whole cubes, b = 8: none", sparse, 14, -1, -1, 0, 1},
+        {"seven whole cubes, b = 6: none", seven, 10, -1, -1, 0, 1},
+        {"four whole cubes: no draw", four, 13, -1, -1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setField(c.rows);
-        std::vector<int> whole;
-        for (int index = 0; index < kFieldCells; ++index) {
-            if (gameField[index].zoom == 1.0f) whole.push_back(index);
+        std::srand(c.seed);
+        GetRandomActiveBonus();
+        const int next = std::rand();
+        ASSERT_EQ(markedCells(), c.column < 0 ? 0 : 1);
+        if (c.column >= 0) {
+            EXPECT_EQ(fieldCell(c.column, c.row).bonusID, c.kind);
         }
-        const int m = static_cast<int>(whole.size());
-        for (unsigned seed = 1; seed <= 40; ++seed) {
-            SCOPED_TRACE(seed);
-            setField(c.rows);
-            int expectedCell = -1;
-            int expectedKind = 0;
-            if (m >= 5) {
-                std::srand(seed);
-                const int b = std::rand() % m;
-                expectedKind = std::rand() % 3;
-                if (b >= 9) expectedCell = whole[b - 1];
-            }
-            std::srand(seed);
-            GetRandomActiveBonus();
-            ASSERT_EQ(markedCells(), expectedCell < 0 ? 0 : 1);
-            if (expectedCell >= 0) {
-                ASSERT_EQ(gameField[expectedCell].bonusID, expectedKind);
-            }
-        }
+        std::srand(c.seed);
+        for (int draw = 0; draw < c.draws; ++draw) std::rand();
+        EXPECT_EQ(next, std::rand()) << "draws taken";
     }
 }
 
