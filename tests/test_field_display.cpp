@@ -1,5 +1,11 @@
-// The field drawn into a real window and read back: positions, shrinking, shadows and bonus icons.
+// The field drawn into a real window and read back: positions, shrinking, shadows and bonus icons;
+// and the field's rules played frame by frame with the real display shrinking the destroyed cubes.
 #include "play_screen.h"
+
+#include "srcs/KFrameComposer.h"
+
+#include "game_effects.h"
+#include "game_field_picture.h"
 
 #include <cmath>
 
@@ -16,6 +22,46 @@ protected:
         PlayScreen::SetUp();
         for (sCube& cell : gameField) cell = sCube{0, 0.0f, 0, kNoBonus};
     }
+
+    // The top of what is drawn in screen column x, searched from y = from down to y = to; to + 1 when
+    // nothing is.
+    static int topDrawn(int x, int from, int to) {
+        int y = from;
+        while (y <= to && !lit(x, y)) ++y;
+        return y;
+    }
+};
+
+// The field's rules and its display together, frame by frame in the frame loop's order, the frame
+// ended as the window ends it but never shown, so that nothing waits for the frame pace.
+class FieldInPlay : public FieldDisplay {
+protected:
+    static void SetUpTestSuite() {
+        PlayScreen::SetUpTestSuite();
+        effects = new GameEffects;
+    }
+    static void TearDownTestSuite() {
+        delete effects;
+        effects = nullptr;
+        PlayScreen::TearDownTestSuite();
+    }
+    void SetUp() override {
+        FieldDisplay::SetUp();
+        resetGameState();
+        effects->silence();
+    }
+
+    static void endFrame() { KFrameComposer::compose(true); }
+    static void playFrame(long& fall) {
+        clearScreen();
+        AdvanceTheGame(fall);
+        FallField();
+        DisplayGameField();
+        PlayTheBall();
+        endFrame();
+    }
+
+    static inline GameEffects* effects = nullptr;
 };
 
 TEST_F(FieldDisplay, CubesSitOnTheirCellsWithRowZeroFourPixelsHigher) {
@@ -101,6 +147,67 @@ TEST_F(FieldDisplay, BonusIconsAreDrawnWholeOverTheirCube) {
             EXPECT_TRUE(untouched(0, 0, 640, 480));
         }
     }
+}
+
+TEST_F(FieldInPlay, ACubeDestroyedWhileFallingShrinksOnAsItFallsAndLeavesTheFieldStill) {
+    fieldCell(5, 3) = sCube{1, 1.0f, 0, kNoBonus};
+    FallField();
+    DestroyBrick(5, 3, 1); // the ball lands on it five pixels into its fall
+    struct Step {
+        int row, spdy; // where the cell the cube is in is drawn from, after this frame's fall
+        float zoom;    // 0: gone, nothing drawn
+    };
+    // It reaches the cell below on the seventh frame of its fall, as a whole cube would, and goes on
+    // shrinking there.
+    const Step steps[] = {{3, 10, 0.89f}, {3, 15, 0.79f}, {3, 20, 0.69f}, {3, 25, 0.59f}, {3, 30, 0.49f},
+                          {4, 0, 0.39f},  {4, 5, 0.29f},  {4, 10, 0.19f}, {4, 15, 0.09f}, {4, 20, 0.0f}};
+    const int x = 22 + 33 * 5;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.zoom);
+        clearScreen();
+        FallField();
+        DisplayGameField();
+        const sCube& cell = fieldCell(5, step.row);
+        EXPECT_NEAR(cell.zoom, step.zoom, 1e-5);
+        EXPECT_EQ(cell.spdy, step.spdy);
+        if (step.zoom == 0) {
+            EXPECT_TRUE(untouched(0, 0, 640, 480));
+        } else {
+            // Scaled about its centre, where the fall has taken it: its top moves down 15 (1 - zoom).
+            const int y = 23 + 31 * step.row + step.spdy;
+            EXPECT_NEAR(topDrawn(x + 15, y - 10, y + 30), y + 15 - 15 * step.zoom, 1.5);
+        }
+        endFrame();
+    }
+    FallField();
+    EXPECT_EQ(fieldPicture(), picture({".........", ".........", ".........", ".........", ".........",
+                                       ".........", ".........", ".........", "........."}));
+    EXPECT_FALSE(isStillFalling()) << "no fall offset may outlive its cube";
+}
+
+TEST_F(FieldInPlay, AGameLeftAloneFillsUpEndsAndDrainsAway) {
+    gGameover = true;
+    long fall = BeginFrameLoop();
+    StartGame();
+    int frame = 0;
+    for (; !gGameover && frame < 20000; ++frame) playFrame(fall);
+    ASSERT_TRUE(gGameover) << "nine rows of cubes must end the game";
+    EXPECT_EQ(effects->sounding().count("go"), 1u);
+    int full = 0;
+    for (int column = 0; column < kFieldSize; ++column) {
+        int occupied = 0;
+        for (int row = 0; row < kFieldSize; ++row) occupied += fieldCell(column, row).zoom > 0 ? 1 : 0;
+        full += occupied == kFieldSize ? 1 : 0;
+    }
+    EXPECT_GT(full, 0);
+
+    for (int drained = 0; drained < 3000; ++drained) playFrame(fall);
+    EXPECT_EQ(fieldPicture(), picture({".........", ".........", ".........", ".........", ".........",
+                                       ".........", ".........", ".........", "........."}));
+    EXPECT_FALSE(laBoule.alive);
+    clearScreen();
+    DisplayGameField();
+    EXPECT_TRUE(untouched(0, 0, 640, 480));
 }
 
 } // namespace

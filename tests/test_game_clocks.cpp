@@ -153,39 +153,6 @@ TEST_F(Clocks, TheBallReturnsOnceTheFieldHasSettled) {
     EXPECT_EQ(laBoule.y, 319);
 }
 
-// The rules' share of a frame, in the frame loop's order; the field display's shrink stands in
-// between, 0.1 a frame until the cube is gone.
-void playFrame(long& fall) {
-    AdvanceTheGame(fall);
-    FallField();
-    for (sCube& c : gameField) {
-        if (c.zoom > 0 && c.zoom < 1.0f) c.zoom = std::max(0.0f, c.zoom - 0.1f);
-    }
-    PlayTheBall();
-}
-
-TEST_F(Clocks, AGameLeftAloneFillsUpEndsAndDrainsAway) {
-    gGameover = true;
-    long fall = BeginFrameLoop();
-    StartGame();
-    int frame = 0;
-    for (; !gGameover && frame < 20000; ++frame) playFrame(fall);
-    ASSERT_TRUE(gGameover) << "nine rows of cubes must end the game";
-    EXPECT_EQ(effects->sounding().count("go"), 1u);
-    int full = 0;
-    for (int column = 0; column < kFieldSize; ++column) {
-        int occupied = 0;
-        for (int row = 0; row < kFieldSize; ++row) occupied += fieldCell(column, row).zoom > 0 ? 1 : 0;
-        full += occupied == kFieldSize ? 1 : 0;
-    }
-    EXPECT_GT(full, 0);
-
-    for (int drained = 0; drained < 3000; ++drained) playFrame(fall);
-    EXPECT_EQ(fieldPicture(), picture({".........", ".........", ".........", ".........", ".........",
-                                       ".........", ".........", ".........", "........."}));
-    EXPECT_FALSE(laBoule.alive);
-}
-
 TEST_F(Clocks, TheFrameLoopSeedsFromTheMillisecondClock) {
     const uint32_t before = KMiscTools::getTheTicks();
     EXPECT_EQ(BeginFrameLoop(), 72);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -157,23 +156,6 @@ TEST_F(FieldRules, ADestroyedCubeGoesOnShrinkingWhereItFalls) {
     EXPECT_EQ(fieldCell(5, 3).zoom, 0);
     EXPECT_EQ(fieldCell(5, 4).zoom, 0.99f) << "a destroyed cube must not arrive whole again";
     EXPECT_EQ(fieldCell(5, 4).color, 1);
-}
-
-TEST_F(FieldRules, ADestroyedCubeThatVanishesWhileFallingLeavesTheFieldStill) {
-    setField({".........", ".........", ".........", ".....1...", ".........", ".........", ".........",
-              ".........", "........."});
-    FallField();
-    fieldCell(5, 3).zoom = 0.99f;
-    // The field display shrinks a destroyed cube by 0.1 a frame, after the fall, until it is gone.
-    for (int frame = 0; frame < 12; ++frame) {
-        FallField();
-        for (sCube& c : gameField) {
-            if (c.zoom > 0 && c.zoom < 1.0f) c.zoom = std::max(0.0f, c.zoom - 0.1f);
-        }
-    }
-    EXPECT_EQ(fieldPicture(), picture(kEmpty));
-    FallField();
-    EXPECT_FALSE(isStillFalling()) << "no fall offset may outlive its cube";
 }
 
 TEST_F(FieldRules, TheFieldIsStillWhileNothingFallsOrShrinks) {
