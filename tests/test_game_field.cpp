@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -39,6 +40,25 @@ TEST_F(FieldRules, AddBrickOnAnOccupiedCellChangesNothing) {
         EXPECT_EQ(std::memcmp(before, gameField, sizeof before), 0);
         EXPECT_FALSE(gGameover);
         EXPECT_EQ(effects->sounding(), Effects{});
+    }
+}
+
+TEST_F(FieldRules, AddBrickOutsideTheEntryRowChangesNothing) {
+    // Column 9 would be the first cell of row 1, column -1 the memory before the field.
+    for (long column : {-1L, 9L, -9L, 81L}) {
+        SCOPED_TRACE(column);
+        setField({"1111.111.", ".2.......", ".2.......", ".2.......", ".2.......", ".2.......", ".2.......",
+                  ".2.......", ".2......."});
+        sCube before[kFieldCells];
+        std::memcpy(before, gameField, sizeof before);
+        std::srand(5);
+        AddBrick(column);
+        const int next = std::rand();
+        EXPECT_EQ(std::memcmp(before, gameField, sizeof before), 0);
+        EXPECT_FALSE(gGameover);
+        EXPECT_EQ(effects->sounding(), Effects{});
+        std::srand(5);
+        EXPECT_EQ(next, std::rand()) << "no colour drawn";
     }
 }
 
