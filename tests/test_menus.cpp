@@ -1,8 +1,13 @@
-// The play screen's buttons, clicked with the real pointer of a real window (xdotool on Xvfb).
+// The play screen's buttons, clicked with the real pointer of a real window (xdotool on Xvfb), and the
+// sounds they start, read from the real sound objects.
 #include "play_screen.h"
 
+#include "sound/KSound.h"
 #include "srcs/KInput.h"
 #include "tests/x11_client.h"
+
+#include "game_effects.h"
+#include "ogg_encoder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -19,6 +25,12 @@ public:
         PlayScreen::SetUpTestSuite();
         windowId = std::atol(
             commandOutput("xdotool search --sync --name '^Vumo! screen test$' | head -n 1").c_str());
+        effects = new GameEffects;
+    }
+    static void TearDownTestSuite() {
+        delete effects;
+        effects = nullptr;
+        PlayScreen::TearDownTestSuite();
     }
 
 protected:
@@ -38,6 +50,7 @@ protected:
         gGameover = true;
         gScore = 0;
         gPrefs = sPreferences{50.0, 1, 1, {}};
+        effects->silence();
     }
     void TearDown() override {
         release();
@@ -89,6 +102,7 @@ protected:
     }
 
     static long windowId;
+    static inline GameEffects* effects = nullptr;
     TempDir opener;
     std::string opened;
     std::string savedPath;
@@ -201,12 +215,68 @@ TEST_F(Menus, TheLinkAreaOpensOncePerPressHoweverLongItIsHeld) {
     EXPECT_EQ(std::count(twice.begin(), twice.end(), '\n'), 2);
 }
 
+TEST_F(Menus, PlayClicksAndStartsAGameWhileTheSwitchesAndHelpMakeNoSound) {
+    struct Case {
+        const char* name;
+        int x, y;
+        bool gameOver, effectsOn;
+        Effects sounds; // StartGame's complete entry row plays "fall"
+    };
+    const Case cases[] = {
+        {"Play while the game is over", 420, 440, true, true, {{"click", 100}, {"fall", 100}}},
+        {"Play with the effects off", 420, 440, true, false, {{"click", 0}, {"fall", 0}}},
+        {"Play during a game", 420, 440, false, true, {}},
+        {"music switch", 590, 327, true, true, {}},
+        {"effects switch", 590, 347, true, true, {}},
+        {"help", 600, 367, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gGameover = c.gameOver;
+        gPrefs = sPreferences{50.0, 1, static_cast<unsigned char>(c.effectsOn ? 1 : 0), {}};
+        frame(); // the effects' volume follows the switch
+        effects->silence();
+        click(c.x, c.y);
+        EXPECT_EQ(effects->sounding(), c.sounds);
+    }
+}
+
+TEST_F(Menus, TheMusicPlaysAtHalfLevelSofterWhilePausedAndNotAtAllWhenOff) {
+    opener.write("tune.ogg", sound_support::encodeOgg(std::vector<int16_t>(4410, 0), 1, 44100));
+    snd_music = new KSound;
+    ASSERT_TRUE(snd_music->loadStream(opener.file("tune.ogg").c_str()));
+    struct Case {
+        const char* name;
+        unsigned char music;
+        bool paused;
+        long level; // of the music's buffer, in hundredths of a decibel
+    };
+    const Case cases[] = {
+        {"on: volume 50, 18.62 dB down", 1, false, -1862},
+        {"on and paused: volume 25, 33.11 dB down", 1, true, -3311},
+        {"off", 0, false, -10000},
+        {"off and paused", 0, true, -10000},
+        {"on again", 1, false, -1862},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gPrefs.music = c.music;
+        gPaused = c.paused;
+        frame();
+        EXPECT_EQ(snd_music->getBufferVolume(), c.level);
+    }
+    gPaused = false;
+    delete snd_music;
+    snd_music = nullptr;
+}
+
 // Last: once asked to quit, the window stays quitting.
 TEST_F(Menus, QuitEndsTheLoopEvenDuringAGame) {
     gGameover = false;
     EXPECT_FALSE(KWindow::isQuit());
     click(580, 440);
     EXPECT_TRUE(KWindow::isQuit());
+    EXPECT_EQ(effects->sounding(), (Effects{{"click", 100}}));
 }
 
 } // namespace
