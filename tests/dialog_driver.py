@@ -51,8 +51,11 @@ def press(dialog, label):
 
 
 def key(caption, keysym):
-    return subprocess.run(["xdotool", "search", "--sync", "--name", caption, "windowfocus", "--sync",
-                           "key", keysym], check=False).returncode == 0
+    # Typed as a keyboard types, into the window with the focus: a key that ends the dialog on its
+    # press must not have its release sent after the window is gone.
+    focused = subprocess.run(["xdotool", "search", "--sync", "--name", caption, "windowfocus", "--sync"],
+                             check=False).returncode == 0
+    return focused and subprocess.run(["xdotool", "key", keysym], check=False).returncode == 0
 
 
 def edit(dialog):

@@ -89,6 +89,26 @@ TEST_F(WelcomeDialog, OkStartsWindowedOrFullScreenAsTheBoxSays) {
     EXPECT_EQ(openedAddresses(), "");
 }
 
+TEST_F(WelcomeDialog, EnterPressesOk) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> actions;
+        bool windowed;
+    };
+    const Case cases[] = {
+        {"as the dialog opens", {"key:Return"}, true},
+        {"after the box is checked", {"press:Play Full Screen", "key:Return"}, false},
+        {"on the keypad", {"key:KP_Enter"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        isWindowed = true;
+        EXPECT_TRUE(answer(c.actions));
+        EXPECT_EQ(isWindowed, c.windowed);
+    }
+    EXPECT_EQ(openedAddresses(), "") << "Enter is not the other default button's";
+}
+
 TEST_F(WelcomeDialog, QuitAnswersFalseAndLeavesTheModeAlone) {
     EXPECT_FALSE(answer({"press:Play Full Screen", "press:Quit"}));
     EXPECT_TRUE(isWindowed);
