@@ -230,10 +230,14 @@ TEST_F(Preferences, FilesOfAnyLengthAndContentLoadAndSaveAs16Bytes) {
         SaveHiscore();
         const std::string saved = dir.read("prefs.raw");
         ASSERT_EQ(saved.size(), 16u);
-        // The switches and reserved bytes come back as read, or as the defaults where the file was short.
+        // Every byte comes back as read, or as the default where the file was short; but a best score
+        // below this game's score of 0 is raised to it (NaN compares below nothing and stays).
         std::string expected = image(50.0, 1, 1, std::string(6, '\0'));
         expected.replace(0, std::min<std::size_t>(length, 16), bytes.substr(0, 16));
-        EXPECT_EQ(saved.substr(8), expected.substr(8));
+        double best = 0;
+        std::memcpy(&best, expected.data(), sizeof best);
+        if (best < 0) expected.replace(0, 8, image(0.0, 0, 0, "").substr(0, 8));
+        EXPECT_EQ(saved, expected);
     }
 }
 
