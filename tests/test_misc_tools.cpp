@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <sched.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -146,6 +151,87 @@ TEST(Clock, DifferencesSurviveTheWrapAt32Bits) {
         const uint32_t after = KMiscTools::countToMilliseconds(c.afterMs * 1000, perSecond);
         EXPECT_EQ(static_cast<uint32_t>(after - before), static_cast<uint32_t>(c.afterMs - c.beforeMs));
     }
+}
+
+// The clock's readings from a process whose monotonic clock stands `beforeWrap` ms short of 2^32 ms:
+// a child in a time namespace of its own, the host's real clock moved on, reading until it has gone
+// `afterWrap` ms past the wrap. Empty, with `offered` false, where the host gives no time namespace.
+std::vector<uint32_t> readingsAcrossTheWrap(int64_t beforeWrap, int64_t afterWrap, bool* offered) {
+    *offered = true;
+    int channel[2];
+    if (pipe(channel) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        // Without the right to make one here, a user namespace of its own grants it.
+        if (unshare(CLONE_NEWTIME) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWTIME) != 0) _exit(2);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const int64_t target = ((int64_t{1} << 32) - beforeWrap) * 1000000; // nanoseconds
+        const int64_t offset = target - (int64_t{now.tv_sec} * 1000000000 + now.tv_nsec);
+        FILE* offsets = std::fopen("/proc/self/timens_offsets", "w");
+        if (!offsets) _exit(2);
+        const bool set =
+            std::fprintf(offsets, "monotonic %lld %lld\n",
+                         static_cast<long long>(offset / 1000000000 - (offset % 1000000000 < 0)),
+                         static_cast<long long>((offset % 1000000000 + 1000000000) % 1000000000)) > 0;
+        if (std::fclose(offsets) != 0 || !set) _exit(2);
+        // The namespace holds the children made from now on.
+        const pid_t reader = fork();
+        if (reader == 0) {
+            KMiscTools::initMillisecond();
+            std::vector<uint32_t> readings{KMiscTools::getMilliseconds()};
+            while (readings.size() < 100000 &&
+                   !(readings.back() >= afterWrap && readings.back() < afterWrap + 100000)) {
+                const uint32_t reading = KMiscTools::getMilliseconds();
+                if (reading != readings.back()) readings.push_back(reading);
+            }
+            const ssize_t bytes = static_cast<ssize_t>(readings.size() * sizeof readings[0]);
+            _exit(write(channel[1], readings.data(), static_cast<std::size_t>(bytes)) == bytes ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(reader, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    close(channel[1]);
+    std::vector<uint32_t> readings;
+    uint32_t reading = 0;
+    while (read(channel[0], &reading, sizeof reading) == sizeof reading) readings.push_back(reading);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    *offered = !(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    return readings;
+}
+
+TEST(Clock, GetMillisecondsWrapsAt32BitsOnTheHostsClock) {
+    // The host's monotonic clock in milliseconds, its low 32 bits, as it stands now.
+    const auto hostMilliseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<uint32_t>(int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000);
+    };
+    KMiscTools::initMillisecond();
+    const uint32_t before = hostMilliseconds();
+    const uint32_t now = KMiscTools::getMilliseconds();
+    const uint32_t after = hostMilliseconds();
+    EXPECT_LE(static_cast<uint32_t>(now - before), static_cast<uint32_t>(after - before));
+
+    bool offered = false;
+    const std::vector<uint32_t> readings = readingsAcrossTheWrap(300, 100, &offered);
+    if (!offered) GTEST_SKIP() << "the host gives this process no time namespace";
+    ASSERT_GE(readings.size(), 2u);
+    EXPECT_GE(readings.front(), UINT32_MAX - 300) << "the host's clock in milliseconds, its low 32 bits";
+    bool wrapped = false;
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+        SCOPED_TRACE(readings[i]);
+        // Unsigned differences stay small across the wrap: a reading never jumps.
+        ASSERT_LT(static_cast<uint32_t>(readings[i] - readings[i - 1]), 50u) << "after " << readings[i - 1];
+        wrapped = wrapped || readings[i] < readings[i - 1];
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_GE(readings.back(), 100u);
+    EXPECT_LT(readings.back(), 1000u);
 }
 
 TEST(Clock, CountsRealMilliseconds) {
