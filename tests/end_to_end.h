@@ -13,11 +13,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 constexpr int kFrameWidth = layout::screen::width, kFrameHeight = layout::screen::height;
 
@@ -100,6 +103,47 @@ inline Screen picture(const char* path) {
     SDL_FreeSurface(rgb);
     SDL_FreeSurface(loaded);
     return screen;
+}
+
+// The game's pointer picture: where it covers the frame, relative to the pointer's tip, which the
+// frame loop draws at the pointer's position.
+struct PointerShape {
+    std::vector<std::pair<int, int>> covered; // offsets from the tip of the pixels at least half opaque
+};
+
+inline const PointerShape& pointerShape() {
+    static const PointerShape shape = [] {
+        PointerShape made;
+        SDL_Surface* loaded = IMG_Load(VUMO_RUNTIME_DIR "/data/mouse.tga");
+        SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        for (int y = 0; rgba && y < rgba->h; ++y) {
+            for (int x = 0; x < rgba->w; ++x) {
+                const unsigned char* p =
+                    static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                if (p[3] >= 128)
+                    made.covered.emplace_back(x - layout::screen::pointerTipX,
+                                              y - layout::screen::pointerTipY);
+            }
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+        return made;
+    }();
+    return shape;
+}
+
+// Whether the frame `now` shows the pointer drawn with its tip at (x, y) where `before` did not: some
+// pixel it covers there, and did not cover at (fromX, fromY), changed.
+inline bool pointerMovedTo(const Screen& now, const Screen& before, int x, int y, int fromX, int fromY) {
+    const auto& covered = pointerShape().covered;
+    for (const auto& [dx, dy] : covered) {
+        const int px = x + dx, py = y + dy;
+        if (px < 0 || px >= kFrameWidth || py < 0 || py >= kFrameHeight) continue;
+        const bool coveredBefore = std::find(covered.begin(), covered.end(),
+                                             std::make_pair(px - fromX, py - fromY)) != covered.end();
+        if (!coveredBefore && !now.sameAs(before, px, py)) return true;
+    }
+    return false;
 }
 
 // Whether a cube covers every cell of the field's bottom row.
@@ -195,13 +239,16 @@ protected:
         }
         ASSERT_FALSE(window.empty());
     }
-    // The window as the screen shows it now, at whatever size it has.
-    WindowShot shoot() {
-        WindowShot shot;
+    // The window as the screen shows it now, at whatever size it has; false when it is not there.
+    bool shootIfShown(WindowShot* shot) {
         // Connected anew each time, to the display DISPLAY names now: a case may play on one of its own.
         X11Client display;
-        const bool shown =
-            !window.empty() && display.windowPixels(std::stoul(window), &shot.width, &shot.height, &shot.rgb);
+        return !window.empty() &&
+               display.windowPixels(std::stoul(window), &shot->width, &shot->height, &shot->rgb);
+    }
+    WindowShot shoot() {
+        WindowShot shot;
+        const bool shown = shootIfShown(&shot);
         EXPECT_TRUE(shown) << "no capture of window " << window;
         if (!shown)
             shot = WindowShot{kFrameWidth, kFrameHeight, std::string(kFrameWidth * kFrameHeight * 3, '\0')};
@@ -233,25 +280,64 @@ protected:
         }
     }
 
-    // The pointer to frame pixel (x, y) wherever the window shows it, and a moment for the game to see
-    // it in a frame or two.
+    // The pointer to frame pixel (x, y) wherever the window shows it, until a frame has drawn it there.
+    // The game reads the pointer and the button once a frame, however long a loaded machine makes the
+    // frame: a frame that drew the pointer here read it after the move, so the frame after it has read
+    // whatever the button did before the move too.
+    // Once the window has gone (Quit ends the program) there is nothing more to wait for.
     void point(int x, int y) {
+        WindowShot shot;
+        const bool shown = shootIfShown(&shot);
         commandOutput("xdotool " + moveTo(x, y));
-        usleep(100000);
+        const int fromX = pointerX, fromY = pointerY;
+        pointerX = x;
+        pointerY = y;
+        if (!shown || (x == fromX && y == fromY)) return;
+        const Screen before = frameOf(shot);
+        bool drawn = false;
+        for (int i = 0; i < 1500 && !drawn; ++i) { // 15 s at most
+            if (i > 0) usleep(10000);
+            if (!shootIfShown(&shot)) return;
+            drawn = pointerMovedTo(frameOf(shot), before, x, y, fromX, fromY);
+        }
+        EXPECT_TRUE(drawn) << "the pointer was never drawn at " << x << ", " << y;
     }
+    // Moves the pointer a few pixels left and back, each drawn: the second frame began after the first
+    // had been drawn, so it has read the button as it is now. Both places lie inside every button.
+    void letTheGameSeeTheButton(int x, int y) {
+        point(x - 4, y);
+        point(x, y);
+    }
+    // A press and release on a button, each held until the game has seen it.
     void click(int x, int y) {
         point(x, y);
-        commandOutput("xdotool mousedown 1 sleep 0.1 mouseup 1");
-        usleep(100000);
+        commandOutput("xdotool mousedown 1");
+        letTheGameSeeTheButton(x, y);
+        commandOutput("xdotool mouseup 1");
+        letTheGameSeeTheButton(x, y);
+    }
+    // For a screen the frame loop does not draw, so without the game's pointer: the pointer moved, the
+    // button pressed and let go, each held a while.
+    void pressOnPage(int x, int y) {
+        commandOutput("xdotool " + moveTo(x, y) + " sleep 0.1 mousedown 1 sleep 0.1 mouseup 1 sleep 0.1");
+        pointerX = pointerY = -1000;
     }
     // A throw: grab the ball at its anchor, pull it 14 pixels down, as a hand would, and let go. It
-    // flies up 2.72 times the pull from where it was let go, onto the bottom row, in column 4.
+    // flies up 2.72 times the pull from where it was let go, onto the bottom row, in column 4. Each step
+    // is drawn before the next, so the game reads the press within the grab's reach and the release
+    // where it happens.
     void throwBall() {
         const int x = layout::screen::anchorX, y = layout::screen::anchorY;
         point(x, y);
-        // The release is read where it happens.
-        commandOutput("xdotool sleep 0.2 mousedown 1 sleep 0.2 " + moveTo(x, y + 7) + " sleep 0.1 " +
-                      moveTo(x, y + 14) + " sleep 0.2 mouseup 1 sleep 0.2");
+        commandOutput("xdotool mousedown 1");
+        point(x, y + 3);
+        point(x, y + 7);
+        point(x, y + 14);
+        const Screen held = capture();
+        commandOutput("xdotool mouseup 1");
+        // In flight the ball grows with its height, within some ten frames over the strip between the
+        // field and the held ball, which nothing else draws on.
+        captureUntil([&](const Screen& s) { return s.differs(held, x - 31, y - 21, x + 29, y - 5); });
         point(300, 470);
     }
     // The xdotool command that moves the pointer onto frame pixel (x, y) in the window as it is now.
@@ -265,5 +351,7 @@ protected:
     TempDir dir;
     pid_t program = -1;
     std::string window;
+    // Where the pointer was last seen drawn, in frame pixels; far off before the first move.
+    int pointerX = -1000, pointerY = -1000;
     std::string savedPath;
 };

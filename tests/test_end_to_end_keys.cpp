@@ -35,9 +35,10 @@ bool showsPaused(const Screen& s, const Screen& background) {
 
 TEST_F(Keys, PauseHoldsAFallingRowStillUntilPressedAgain) {
     startPlaying();
-    // Play, and the pause at once, while the new row falls for some 0.8 s.
-    point(420, 440);
-    commandOutput("xdotool mousedown 1 sleep 0.1 mouseup 1 key --window " + window + " p");
+    // Play, and the pause as soon as the game has seen the click, while the new row falls for some
+    // 0.8 s.
+    click(420, 440);
+    commandOutput("xdotool key --window " + window + " p");
     point(300, 470);
     const Screen paused = captureUntil([&](const Screen& s) { return showsPaused(s, background); });
     saveScreenshot(window, "paused.png");

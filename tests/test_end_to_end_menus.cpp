@@ -235,12 +235,10 @@ TEST_F(Menus, AnotherWindowWithTheFocusPausesTheGameUntilAClick) {
     const unsigned long other = desktop.makeWindow();
     ASSERT_NE(other, 0u);
 
-    // Play, and the focus elsewhere at once, while the new row falls for some 0.8 s and the
-    // statistics columns glide: the host reports the change some 200 ms late, so the game sees the
-    // release first.
-    point(420, 440);
-    commandOutput("xdotool mousedown 1 sleep 0.1 mouseup 1 sleep 0.05 windowfocus --sync " +
-                  std::to_string(other));
+    // Play, and the focus elsewhere as soon as the game has seen the click, while the new row falls for
+    // some 0.8 s and the statistics columns glide.
+    click(420, 440);
+    commandOutput("xdotool windowfocus --sync " + std::to_string(other));
     Screen held = capture();
     bool still = false;
     for (int i = 0; i < 20 && !still; ++i) {

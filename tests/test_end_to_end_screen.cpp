@@ -307,11 +307,11 @@ TEST_P(NoAccelerationPage, ThePressFetchesADriverOrContinuesToTheGame) {
     start();
     ASSERT_TRUE(answerDialog("press:Ok"));
     findWindow();
-    point(10, 10); // away from both buttons while the page comes up
+    commandOutput("xdotool " + moveTo(10, 10)); // away from both buttons while the page comes up
     const Screen page = picture(VUMO_RUNTIME_DIR "/data/page1.jpg");
     captureUntil([&](const Screen& s) { return !s.differs(page, 0, 0, 640, 480); });
 
-    click(press.x, press.y);
+    pressOnPage(press.x, press.y);
     if (press.fetchesDriver) {
         expectCleanEnd();
         EXPECT_EQ(opened(), urlIniValue("urldriver") + "\n");
