@@ -123,17 +123,23 @@ void paintLid(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+// The plate under a title laid over the play screen (GAME OVER, PAUSED), drawn with the origin at the
+// corner of `r`: rounded by `radius`, filled top to bottom with `fill`, its rim `rim` at 0.9.
+void paintTitlePlate(cairo_t* cr, const Rect& r, double radius, ColourStops fill, Colour rim) {
+    roundedRect(cr, 1, 1, r.width() - 2, r.height() - 2, radius);
+    setLinearGradient(cr, 0, 0, 0, r.height(), fill);
+    cairo_fill_preserve(cr);
+    setColour(cr, rim, 0.9);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
 void paintGameOver(cairo_t* cr) {
     const Rect& r = sheet::gameOver;
     cairo_save(cr);
     cairo_translate(cr, r.x1, r.y1);
-    roundedRect(cr, 1, 1, r.width() - 2, r.height() - 2, 8);
-    setLinearGradient(cr, 0, 0, 0, r.height(),
-                      {{0, {0.18, 0.06, 0.12}, 0.88}, {1, {0.05, 0.02, 0.06}, 0.92}});
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 1.0, 0.55, 0.30, 0.9);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    paintTitlePlate(cr, r, 8, {{0, {0.18, 0.06, 0.12}, 0.88}, {1, {0.05, 0.02, 0.06}, 0.92}},
+                    {1.0, 0.55, 0.30});
     useFont(cr, Fonts::bold(), 19);
     const double scale = std::min(1.0, (r.width() - 14) / textWidth(cr, "GAME OVER"));
     cairo_translate(cr, r.width() / 2.0, 0);
@@ -165,13 +171,8 @@ void paintPaused(cairo_t* cr) {
     const Rect& r = sheet::paused;
     cairo_save(cr);
     cairo_translate(cr, r.x1, r.y1);
-    roundedRect(cr, 1, 1, r.width() - 2, r.height() - 2, 10);
-    setLinearGradient(cr, 0, 0, 0, r.height(),
-                      {{0, {0.06, 0.12, 0.30}, 0.90}, {1, {0.02, 0.04, 0.12}, 0.94}});
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 0.55, 0.78, 1.0, 0.9);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    paintTitlePlate(cr, r, 10, {{0, {0.06, 0.12, 0.30}, 0.90}, {1, {0.02, 0.04, 0.12}, 0.94}},
+                    {0.55, 0.78, 1.0});
     useFont(cr, Fonts::bold(), 28);
     gradientText(cr, "PAUSED", r.width() / 2.0, 35, Align::centre, {0.92, 0.98, 1.0}, {0.35, 0.70, 1.0}, 22,
                  {0.02, 0.05, 0.20}, 3);
