@@ -1,5 +1,6 @@
 // Keys and the gamepad through KInput, from a real window: xdotool types at the game window as a
 // person would, and a virtual joystick that SDL takes for a gamepad stands in for the player's pad.
+#include "tests/virtual_pad.h"
 #include "tests/x11_client.h"
 
 #include "platform/system.h"
@@ -121,13 +122,7 @@ TEST_F(Input, KeyEventsNeverQueueUpBehindTheWindowsOwn) {
 
 TEST_F(Input, AGamepadPluggedInWhilePlayingIsReadAndUnpluggedIsGone) {
     EXPECT_FALSE(KInput::hasGamepad());
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Vumo test pad";
-    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    const int device = attachVirtualPad();
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(device);
     ASSERT_NE(joystick, nullptr);

@@ -8,6 +8,7 @@
 #include "layout/screen.h"
 #include "layout/sheet.h"
 #include "srcs/KInput.h"
+#include "tests/virtual_pad.h"
 #include "tests/x11_client.h"
 
 #include <SDL.h>
@@ -167,13 +168,7 @@ protected:
         LandingMarker::SetUp();
         // A gamepad is heard only by the window with the focus, as the player's is.
         commandOutput("xdotool windowfocus --sync " + windowId);
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Vumo test pad";
-        device = SDL_JoystickAttachVirtualEx(&desc);
+        device = attachVirtualPad();
         ASSERT_GE(device, 0) << SDL_GetError();
         pad = SDL_JoystickOpen(device);
         ASSERT_NE(pad, nullptr);
