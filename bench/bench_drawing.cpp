@@ -4,6 +4,7 @@
 // glFinish, so the rasteriser's work is counted. Run on a display, after a build has made the data:
 //   tests/run_with_display.sh build/bench/bench_drawing
 //   LP_NUM_THREADS=0 tests/run_with_display.sh build/bench/bench_drawing
+#include "bench/data_pictures.h"
 #include "platform/system.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KWindow.h"
@@ -62,14 +63,6 @@ void BM_DrawGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawGameFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-bool load(KGraphic*& surface, const char* name) {
-    surface = new KGraphic;
-    const std::string path = std::string(VUMO_DATA_DIR) + "/" + name;
-    if (surface->loadPicture(path.c_str(), true, true) && surface->fimageWidth > 0) return true;
-    std::fprintf(stderr, "%s is missing: build the game's data first\n", path.c_str());
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,7 +71,8 @@ int main(int argc, char** argv) {
     if (!window->createGameWindow(640, 480, 16, true, "Vumo drawing")) return 1;
     // As the game does: linear filtering for every picture.
     KGraphic::setGraphicQuality(true);
-    if (!load(gBackground, "fond.tga") || !load(gSprites, "sprites.tga") || !load(gPointer, "mouse.tga"))
+    if (!loadDataPicture(gBackground, "fond.tga") || !loadDataPicture(gSprites, "sprites.tga") ||
+        !loadDataPicture(gPointer, "mouse.tga"))
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

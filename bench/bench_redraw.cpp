@@ -14,6 +14,7 @@
 //   VUMO_SCREEN=1920x1080x24 tests/run_with_display.sh build/bench/bench_redraw  (2 x, 1280 x 960)
 //   VUMO_SCREEN=1920x1080x24 tests/run_with_display.sh build/bench/bench_redraw --full-screen
 // and again with LP_NUM_THREADS=0 for llvmpipe rasterising on the drawing thread.
+#include "bench/data_pictures.h"
 #include "game/game.h"
 #include "layout/screen.h"
 #include "platform/system.h"
@@ -295,14 +296,6 @@ BENCHMARK(BM_StillScreen)->ArgName("partial")->Arg(1)->Arg(0)->Iterations(1)->Un
 BENCHMARK(BM_PointerMoving)->ArgName("partial")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameInPlay)->ArgName("partial")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-bool load(KGraphic*& surface, const char* name) {
-    surface = new KGraphic;
-    const std::string path = std::string(VUMO_DATA_DIR) + "/" + name;
-    if (surface->loadPicture(path.c_str(), true, true) && surface->fimageWidth > 0) return true;
-    std::fprintf(stderr, "%s is missing: build the game's data first\n", path.c_str());
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -316,7 +309,8 @@ int main(int argc, char** argv) {
     if (!fenetre->createGameWindow(kFrameWidth, kFrameHeight, 16, !fullScreen, kTitle)) return 1;
     // As the program does.
     KGraphic::setGraphicQuality(true);
-    if (!load(surf_mouse, "mouse.tga") || !load(surf_fond, "fond.tga") || !load(surf_sprites, "sprites.tga"))
+    if (!loadDataPicture(surf_mouse, "mouse.tga") || !loadDataPicture(surf_fond, "fond.tga") ||
+        !loadDataPicture(surf_sprites, "sprites.tga"))
         return 1;
     KInput::hidePointer();
     gFall = BeginFrameLoop();
