@@ -43,13 +43,13 @@ bool userDataDirectory(char* out, std::size_t size);
 bool userConfigDirectory(char* out, std::size_t size);
 
 // A regular file held for replacing under an exclusive advisory lock, from lock() until replace()
-// or the object's end. Only in the player's own place: a folder the running user owns and no one else
-// may write (a sticky one is no such folder); a link at the name is followed only when the link and
-// the regular file it leads to are the running user's, and the file replaced is then the one the link
-// leads to, the link staying. The replacement is a new file beside the old one, renamed over it once it is
-// whole on disk, so that a crash, a full disk or a file-size limit leaves the old content or the new, never a
-// mix. A file with other names (hard links), or one whose owner or group the new file could not take, is
-// rewritten where it is instead, which keeps every name and the owner.
+// or the object's end. Only in the player's own place: a folder the running user owns and no one
+// else may write (a sticky one is no such folder); a link at the name is followed only when the link
+// and the regular file it leads to are the running user's, and the file replaced is then the one the
+// link leads to, the link staying. The replacement is a new file beside the old one, renamed over it
+// once it is whole on disk, so that a crash, a full disk or a file-size limit leaves the old content
+// or the new, never a mix. A file with other names (hard links), or one whose owner or group the new
+// file could not take, is rewritten where it is instead, which keeps every name and the owner.
 class LockedFile {
 public:
     LockedFile() = default;
