@@ -1,27 +1,30 @@
-// Regular files, directories and the user's data directory on POSIX. Depends on: open, stat, fstat,
-// fcntl, mkdir, the environment. Limits: a file replaced between the check and the read is read as it
-// is then; the check is on the descriptor itself, so it cannot be a FIFO.
+// Regular files, directories and the user's data directory on POSIX. Depends on: open, openat, stat,
+// fstat, fcntl, mkdir, getpwuid_r, the environment. Limits: a file replaced between the check and the
+// read is read as it is then; the check is on the descriptor itself, so it cannot be a FIFO.
 #include "platform/files.h"
+
+#include "platform/own_place.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
-std::FILE* openRegularFile(const char* path) {
-    struct stat named {};
-    // Checked before opening, since opening a FIFO for reading waits for a writer.
-    if (stat(path, &named) != 0 || !S_ISREG(named.st_mode)) return nullptr;
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// The opened descriptor as a stream, when it is a regular file of a size a game's file can have;
+// closed otherwise. The look is at the descriptor itself: the name may have been swapped for something
+// else since the caller looked at it.
+std::FILE* streamOfRegularFile(int fd) {
     if (fd < 0) return nullptr;
     struct stat opened {};
-    // The name may have been swapped for something else between the two looks.
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > kLargestFileBytes) {
         close(fd);
         return nullptr;
     }
@@ -31,14 +34,38 @@ std::FILE* openRegularFile(const char* path) {
     return file;
 }
 
+} // namespace
+
+std::FILE* openRegularFile(const char* path) {
+    struct stat named {};
+    // Checked before opening, since opening a FIFO for reading waits for a writer.
+    if (stat(path, &named) != 0 || !S_ISREG(named.st_mode)) return nullptr;
+    return streamOfRegularFile(open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+std::FILE* openPlayersFile(const char* path) {
+    int directory = -1;
+    char name[NAME_MAX + 1];
+    bool present = false;
+    if (!findOwnPlace(path, Trust::kRead, &directory, name, &present)) return nullptr;
+    const int fd =
+        present ? openat(directory, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    close(directory);
+    return streamOfRegularFile(fd);
+}
+
+PlayersFile playersFile(const char* path) {
+    int directory = -1;
+    char name[NAME_MAX + 1];
+    bool present = false;
+    if (!findOwnPlace(path, Trust::kRead, &directory, name, &present)) return PlayersFile::kNotTheirs;
+    close(directory);
+    return present ? PlayersFile::kTheirs : PlayersFile::kNone;
+}
+
 bool isDirectory(const char* path) {
     struct stat named {};
     return stat(path, &named) == 0 && S_ISDIR(named.st_mode);
-}
-
-bool exists(const char* path) {
-    struct stat named {};
-    return lstat(path, &named) == 0;
 }
 
 bool makeDirectories(const char* path) {
@@ -58,13 +85,29 @@ bool makeDirectories(const char* path) {
 
 namespace {
 
-// $`variable` when it is an absolute path, else $HOME/`underHome`, into `out`.
+// The account's home from the password database, into `out`; empty when it has none.
+const char* accountHome(char (&out)[PATH_MAX]) {
+    out[0] = '\0';
+    passwd entry{};
+    passwd* found = nullptr;
+    char strings[4096];
+    if (getpwuid_r(getuid(), &entry, strings, sizeof strings, &found) == 0 && found && found->pw_dir &&
+        std::strlen(found->pw_dir) < sizeof out) {
+        std::strcpy(out, found->pw_dir);
+    }
+    return out;
+}
+
+// $`variable` when it is an absolute path, else $HOME/`underHome`, into `out`. Without HOME, the home
+// is the account's, as GLib and the shells find it.
 bool userDirectory(const char* variable, const char* underHome, char* out, std::size_t size) {
     if (size == 0) return false;
     out[0] = '\0';
     // A relative XDG variable is to be ignored, as the desktop's own programs do.
     const char* set = std::getenv(variable);
     const char* home = std::getenv("HOME");
+    char account[PATH_MAX];
+    if (!home || home[0] == '\0') home = accountHome(account);
     int length = -1;
     if (set && set[0] == '/') {
         length = std::snprintf(out, size, "%s", set);

@@ -1,8 +1,10 @@
-// Files replaced whole under a lock, on POSIX. Depends on: openat, flock, fsync, renameat, fchown,
-// sigaction. Limits: the lock is advisory and binds only programs that take it, and a file system
-// without flock saves unguarded; a directory the user may not read cannot be opened to be synced, so
-// nothing is saved there.
+// Files replaced whole under a lock, on POSIX, only in the player's own place (own_place.h).
+// Depends on: openat, flock, fsync, renameat, fchown, sigaction. Limits: the lock is advisory and
+// binds only programs that take it, and a file system without flock saves unguarded; a directory the
+// user may not read cannot be opened to be synced, so nothing is saved there.
 #include "platform/files.h"
+
+#include "platform/own_place.h"
 
 #include <cerrno>
 #include <csignal>
@@ -54,28 +56,6 @@ public:
 private:
     struct sigaction _previous {};
 };
-
-// Opens the directory of the file `path` leads to (through links) and gives the file's name in it. A
-// link to nothing gives false: nothing is ever made where a link points.
-bool locate(const char* path, int* directory, char (&name)[NAME_MAX + 1]) {
-    char resolved[PATH_MAX];
-    if (!realpath(path, resolved)) {
-        struct stat link {};
-        if (errno != ENOENT || lstat(path, &link) == 0 || std::strlen(path) >= sizeof resolved) return false;
-        std::strcpy(resolved, path);
-    }
-    char* slash = std::strrchr(resolved, '/');
-    const char* base = slash ? slash + 1 : resolved;
-    if (std::strlen(base) >= sizeof name) return false;
-    std::strcpy(name, base);
-    const char* folder = ".";
-    if (slash) {
-        slash[slash == resolved ? 1 : 0] = '\0'; // the root keeps its one slash
-        folder = resolved;
-    }
-    *directory = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return *directory >= 0;
-}
 
 bool isReplacementName(const char* entry, const char* name) {
     const std::size_t length = std::strlen(name);
@@ -226,7 +206,8 @@ void LockedFile::release() {
 
 bool LockedFile::lock(const char* path) {
     release();
-    if (locate(path, &_directory, _name)) {
+    bool present = false;
+    if (findOwnPlace(path, Trust::kWrite, &_directory, _name, &present)) {
         _file =
             openLocked(_directory, _name, O_RDWR, &_created, monotonicMilliseconds() + kLockWaitMilliseconds);
     }
@@ -264,15 +245,21 @@ bool LockedFile::replace(const void* bytes, std::size_t size) {
 void removeStaleReplacements(const char* path) {
     int directory = -1;
     char name[NAME_MAX + 1];
-    if (!locate(path, &directory, name)) return;
+    bool present = false;
+    if (!findOwnPlace(path, Trust::kWrite, &directory, name, &present)) return;
     // Without waiting: a lock held means a replacement under way, and whatever is stale stays so for
     // the next start to remove.
-    const int file = openLocked(directory, name, O_RDONLY, nullptr, monotonicMilliseconds());
+    const int file = present ? openLocked(directory, name, O_RDONLY, nullptr, monotonicMilliseconds()) : -1;
     const int listed = file >= 0 ? dup(directory) : -1;
     if (DIR* entries = listed >= 0 ? fdopendir(listed) : nullptr) {
-        // unlinkat never follows a link, and refuses a directory.
         while (const dirent* entry = readdir(entries)) {
-            if (isReplacementName(entry->d_name, name)) unlinkat(directory, entry->d_name, 0);
+            struct stat left {};
+            // Only what a save of ours could have left: no link (never followed), nothing of another's.
+            if (isReplacementName(entry->d_name, name) &&
+                fstatat(directory, entry->d_name, &left, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(left.st_mode) &&
+                left.st_uid == geteuid()) {
+                unlinkat(directory, entry->d_name, 0);
+            }
         }
         closedir(entries);
     } else if (listed >= 0) {

@@ -24,21 +24,28 @@ const char* inGameDirectory(const char* name) {
     return builtPath;
 }
 
+// Whether the player's data directory holds a file `name` of the player's own; one of anyone else's,
+// or one behind a link of anyone else's, is no file of the player's.
 bool inUserDirectory(const char* name) {
     return KPlayerFiles::userDirectory()[0] != '\0' &&
-           platform::exists(pathIn(KPlayerFiles::userDirectory(), name));
+           platform::playersFile(pathIn(KPlayerFiles::userDirectory(), name)) ==
+               platform::PlayersFile::kTheirs;
 }
 
-// `name` in the game's folder of `directory`, the folder made when missing; empty when it cannot be.
+// `name` in the game's folder of `directory`, the folder made when missing, and what saves of it cut
+// short left there removed; empty when it cannot be, or when that place is not the player's own, so
+// that the file is neither read nor written there.
 const char* inGameFolder(const char* directory, const char* name) {
     char folder[260];
     const int length = std::snprintf(folder, sizeof folder, "%s/vumo", directory);
     if (directory[0] == '\0' || length < 0 || static_cast<std::size_t>(length) >= sizeof folder ||
-        !platform::makeDirectories(folder)) {
+        !platform::makeDirectories(folder) ||
+        platform::playersFile(pathIn(folder, name)) == platform::PlayersFile::kNotTheirs) {
         builtPath[0] = '\0';
         return builtPath;
     }
-    return pathIn(folder, name);
+    platform::removeStaleReplacements(builtPath);
+    return builtPath;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // players have always had it, while the program's directory is the game's own and takes the save;
 // otherwise, and always for an installed game, in the player's data directory, made when first saved.
 // The game's own files of the player (settings, scores) are only ever in the player's directories.
+// A file of the player's is read and saved only in a place of the player's own (platform/files.h): a
+// file there that is anyone else's, or behind anyone else's link, counts as not there.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +22,8 @@ public:
     static const char* userDirectory();
     // The path of `name` in the game's folder of the player's data directory (the scores) or
     // configuration directory, $XDG_CONFIG_HOME/vumo (by default ~/.config/vumo; the settings), the
-    // folder made when missing; empty when it cannot be named or made. The same shared buffer.
+    // folder made when missing and what saves cut short left there removed; empty when it cannot be
+    // named or made, or is no place of the player's own. The same shared buffer.
     static const char* dataFilePath(const char* name);
     static const char* configFilePath(const char* name);
     // The player's real name, else the login name; false (and `name` empty) when neither is known.

@@ -1,8 +1,8 @@
 // The real program under faults: each data file missing, empty, cut to half or replaced by random
 // bytes of the same size; a data file of each kind that is a FIFO or a directory; the game in a folder
 // whose path is too long for its buffers; "prefs.raw" of every length 0 to 40 with random contents; no
-// sound device; a game directory the player cannot write to, whose record goes to the player's data
-// directory.
+// sound device; a game directory the player cannot write to, or anyone may, whose record goes to the
+// player's data directory.
 // Each case plays one scripted game (tests/play_once.sh: dialog, Play, a throw, Quit) in a copy of the
 // build's runtime directory on a display of its own, several cases at once, and must end with status
 // 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score.
@@ -351,12 +351,16 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 // longer file, and nothing in the player's data directory. Read-only, the file stays as it was, the
 // record goes to the player's data directory, and the program still ends well. With the home read-only
 // too, nothing is kept, and the player is told so once, at quit, with both places tried: in a message
-// box, whose text goes to standard error on this display, where SDL fails to show its own box.
+// box, whose text goes to standard error on this display, where SDL fails to show its own box. A game
+// directory anyone may write is no place of the player's: its file is neither read nor written, and
+// the game starts from the defaults and keeps its record in the player's data directory.
 TEST(Faults, AReadOnlyGameDirectoryKeepsItsFileAndTheRecordGoesToThePlayersDataDirectory) {
     const std::string prefs = bestScoreRecord(0) + "8 more b";
+    const auto shared = [](TempDir& dir) { ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0); };
     std::vector<Case> cases = {{"read-only", prefs, nullptr, 3, "dummy"},
                                {"writable", prefs, nullptr, 3, "dummy"},
-                               {"read-only, home too", prefs, nullptr, 3, "dummy"}};
+                               {"read-only, home too", prefs, nullptr, 3, "dummy"},
+                               {"anyone may write", prefs, shared, 3, "dummy"}};
     cases[0].readOnly = cases[2].readOnly = cases[2].homeReadOnly = true;
     const std::vector<Outcome> outcomes = playAll(cases);
     EXPECT_EQ(outcomes[0].prefs, prefs);
@@ -375,6 +379,14 @@ TEST(Faults, AReadOnlyGameDirectoryKeepsItsFileAndTheRecordGoesToThePlayersDataD
     EXPECT_EQ(occurrences(nowhere.output, nowhere.directory + "/prefs.raw"), 1u) << nowhere.output;
     EXPECT_EQ(occurrences(nowhere.output, nowhere.home + "/.local/share/vumo/prefs.raw"), 1u)
         << nowhere.output;
+
+    EXPECT_EQ(outcomes[3].prefs, prefs);
+    Outcome fromTheDefaults = outcomes[3];
+    fromTheDefaults.prefs = outcomes[3].playersPrefs;
+    Case started = cases[3];
+    started.prefs = "";
+    expectKept(started, fromTheDefaults);
+    EXPECT_EQ(occurrences(outcomes[3].output, "could not be kept"), 0u);
 }
 
 } // namespace

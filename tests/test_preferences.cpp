@@ -1,6 +1,7 @@
 #include "game/game.h"
 #include "platform/system.h"
 #include "srcs/KMiscTools.h"
+#include "srcs/KWindow.h"
 
 #include "child_process.h"
 #include "temp_dir.h"
@@ -11,14 +12,19 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <fstream>
 #include <grp.h>
 #include <iterator>
+#include <pwd.h>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -276,10 +282,12 @@ TEST_F(Preferences, TheGameQuittingLastKeepsTheHigherBestScoreAndItsOwnSwitches)
     struct Case {
         const char* name;
         double other, ours, saved;
+        bool cut; // the other game's record then cut to its best score, as a hand or an old copy leaves it
     };
     const Case cases[] = {
-        {"the other game's higher best score stays", 500.0, 300.0, 500.0},
-        {"a higher score of ours replaces it", 500.0, 700.0, 700.0},
+        {"the other game's higher best score stays", 500.0, 300.0, 500.0, false},
+        {"a higher score of ours replaces it", 500.0, 700.0, 700.0, false},
+        {"the other game's higher best score stays in a file of the score alone", 500.0, 300.0, 500.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,6 +297,7 @@ TEST_F(Preferences, TheGameQuittingLastKeepsTheHigherBestScoreAndItsOwnSwitches)
         // The other game started at the same time, played, and quit first.
         gScore = c.other;
         SaveHiscore();
+        if (c.cut) dir.write("prefs.raw", dir.read("prefs.raw").substr(0, 8));
         gPrefs = ours;
         gPrefs.music = 0;
         gScore = c.ours;
@@ -335,7 +344,7 @@ TEST_F(Preferences, GamesQuittingTogetherKeepTheBestOfAllTheirScores) {
     }
 }
 
-// ---- Saving among strangers: links, other users' files, special files, limits ------------------
+// ---- Saving among strangers: links, other users' files and folders, special files, limits -------
 
 // The old best score's low bytes are not zero, as the new one's are, so that a torn write shows.
 const double kOldBest = 400.1;
@@ -343,18 +352,28 @@ const std::string kOld = image(kOldBest, 0, 1, "OLDOLD");
 const std::string kNew = image(900.0, 0, 1, "OLDOLD"); // kOld after a game of 900 points
 const std::string kFirst = image(900.0, 1, 1, std::string(6, '\0'));
 const std::string kVictim = "a file of someone else's\n";
+// Someone else's files that would read as a table of best games or as settings.
+const std::string kVictimScores = "[scores]\nscore1=777\nname1=Someone\n";
+const std::string kVictimSettings = "[window]\nwidth=1234\nheight=1000\n";
 const char kElsewhere[] = "{elsewhere}";
+// A file the game saved, whatever its words: the player's, and holding the game's 900 points.
+const char kSaved[] = "{saved}";
 const uid_t kNobody = 65534;
 
 // The player is "nobody" when the suite runs as root, otherwise the suite's own user.
 enum Who { kPlayer, kRoot };
 
-// The two directories of a case: the game's, and another one whose "victim" the game must leave alone
-// unless prefs.raw leads there.
+// Which of the player's files a case plays with, and so where its folder is: prefs.raw beside the
+// program or in the player's data folder, the table of best games, the settings.
+enum Kind { kBesideTheProgram, kInTheDataFolder, kScores, kSettings };
+
+// The two directories of a case: the folder of its file, and another one whose "victim" the game must
+// leave alone unless the file leads there.
 struct Scene {
-    std::string game;
+    std::string folder;
     std::string elsewhere;
-    std::string prefs() const { return game + "/prefs.raw"; }
+    std::string name;
+    std::string file() const { return folder + "/" + name; }
     std::string victim() const { return elsewhere + "/victim"; }
 };
 
@@ -365,15 +384,52 @@ void put(const std::string& path, const std::string& bytes, mode_t mode) {
 
 void nothing(const Scene&) {}
 void oldPrefs(const Scene& s) {
-    put(s.prefs(), kOld, 0644);
+    put(s.file(), kOld, 0644);
 }
 void hardLinkedPrefs(const Scene& s) {
-    put(s.prefs(), kOld, 0644);
+    put(s.file(), kOld, 0644);
     ASSERT_EQ(unlink(s.victim().c_str()), 0);
-    ASSERT_EQ(link(s.prefs().c_str(), s.victim().c_str()), 0);
+    ASSERT_EQ(link(s.file().c_str(), s.victim().c_str()), 0);
 }
 void readOnlyGameDirectory(const Scene& s) {
-    ASSERT_EQ(chmod(s.game.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(s.folder.c_str(), 0555), 0);
+}
+// What would read as the case's file: a record, a table of best games, settings.
+std::string readsAs(const Scene& s) {
+    return s.name == "scores.ini" ? kVictimScores : s.name == "settings.ini" ? kVictimSettings : kOld;
+}
+// The victim, of `mode`, holding what would read as the case's file, and the case's file a link to it.
+template <mode_t mode> void linkToVictim(const Scene& s) {
+    put(s.victim(), readsAs(s), mode);
+    ASSERT_EQ(symlink(s.victim().c_str(), s.file().c_str()), 0);
+}
+// The folder open to others in `mode`, with the player's record or table in it.
+template <mode_t mode> void sharedFolder(const Scene& s) {
+    put(s.file(), readsAs(s), 0644);
+    ASSERT_EQ(chmod(s.folder.c_str(), mode), 0);
+}
+
+// Planted by the test's own openat (below) in the saving game: a hard link to this file at the name of
+// the replacement that a save is opening, there only while it opens it.
+char gPlantedLinkTo[PATH_MAX];
+void plantAtTheReplacement(const Scene& s) {
+    oldPrefs(s);
+    std::snprintf(gPlantedLinkTo, sizeof gPlantedLinkTo, "%s", s.victim().c_str());
+}
+
+// The case's folder a link to a folder kept among dotfiles, which holds a table of best games.
+const std::string kTable = "[scores]\nscore1=500\n";
+void dotfiles(const Scene& s) {
+    const std::string dotfiles = s.elsewhere + "/dotfiles";
+    ASSERT_EQ(mkdir(dotfiles.c_str(), 0700), 0);
+    put(dotfiles + "/" + s.name, kTable, 0644);
+    ASSERT_EQ(rmdir(s.folder.c_str()), 0);
+    ASSERT_EQ(symlink(dotfiles.c_str(), s.folder.c_str()), 0);
+}
+
+// A stale replacement's name beside the case's file.
+std::string stale(const Scene& s, const char* unique) {
+    return s.file() + "." + unique + ".tmp";
 }
 
 // What a path is, the way a player listing the directory would see it.
@@ -402,7 +458,7 @@ std::string describe(const std::string& path) {
 
 // Everything in the two directories goes to `owner`; links themselves, not what they lead to.
 void handOver(const Scene& scene, uid_t owner) {
-    for (const std::string& directory : {scene.game, scene.elsewhere}) {
+    for (const std::string& directory : {scene.folder, scene.elsewhere}) {
         ASSERT_EQ(lchown(directory.c_str(), owner, owner), 0);
         for (const std::string& name : namesIn(directory)) {
             ASSERT_EQ(lchown((directory + "/" + name).c_str(), owner, owner), 0) << name;
@@ -413,25 +469,41 @@ void handOver(const Scene& scene, uid_t owner) {
 struct SaveCase {
     const char* name;
     void (*plant)(const Scene&); // made in the two directories before the game starts
-    Who prefsOwner;
+    Who prefsOwner;              // of the case's file (a link itself, not its target)
     Who plays;
     rlim_t fileSizeLimit; // 0: none
-    double loaded;        // the best score the game starts with
-    std::string prefs;    // prefs.raw after the game; kElsewhere stands for the other directory
+    double loaded;        // the best score the game starts with; a table's best, the settings' width
+    std::string prefs;    // the case's file after the game; kElsewhere stands for the other directory
     std::string victim;   // the other directory's file after the game
     std::string left;     // every name in the two directories after the game
-    std::string kept;     // the player's data directory's prefs.raw after the game
+    std::string kept;     // where the record goes instead: prefs.raw in the player's data directory,
+                          // or beside the program when the case's is in the data folder
+    Kind kind = kBesideTheProgram;
+    Who folderOwner = kPlayer; // of the case's file's folder
+    Who victimOwner = kPlayer;
+    bool busy = false;      // another game holds the file's lock while this one starts
+    bool homeUnset = false; // neither HOME nor XDG_DATA_HOME set
+    std::string told = "";  // what the one message at quit names; "{home}" stands for the account's home
 };
 
-// One game in a child process: it starts, scores 900 and quits. The best score it started with comes
-// back through a pipe; NaN when it never got that far (a read that hangs is killed).
-double playAndQuit(const SaveCase& c, int* status) {
+// One game in a child process: it starts, scores 900 and quits. What it started with comes back
+// through a pipe, then what it was told; NaN when it never got that far (a read that hangs is killed).
+// With `busy`, the file's lock is held from before the game starts until it has read its file.
+double playAndQuit(const SaveCase& c, const Scene& scene, int* status, std::string* told) {
     int report[2];
     if (pipe(report) != 0) return NAN;
+    const int held = c.busy ? open(scene.file().c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (c.busy && (held < 0 || flock(held, LOCK_EX) != 0)) return NAN;
     const pid_t child = fork();
     if (child == 0) {
         close(report[0]);
+        // The lock is the other game's, which lets go of it once this one has read its file.
+        if (held >= 0) close(held);
         umask(022);
+        if (c.homeUnset) {
+            unsetenv("HOME");
+            unsetenv("XDG_DATA_HOME");
+        }
         const bool asNobody = c.plays == kPlayer && geteuid() == 0;
         if (asNobody && (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
                          setresuid(kNobody, kNobody, kNobody) != 0)) {
@@ -439,82 +511,194 @@ double playAndQuit(const SaveCase& c, int* status) {
         }
         const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
         if (c.fileSizeLimit > 0 && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
-        LoadHiscore();
-        if (write(report[1], &gPrefs.hiscore, sizeof gPrefs.hiscore) != sizeof gPrefs.hiscore) _exit(4);
+        double loaded = 0;
+        int width = 0, height = 0;
+        const sScoreRow game = {900, "Player", "2024-05-06", 60};
+        switch (c.kind) {
+        case kScores:
+            LoadScores();
+            loaded = gScoreCount > 0 ? gScores[0].score : 0;
+            break;
+        case kSettings:
+            LoadSettings();
+            KWindow::getWindowedSize(&width, &height);
+            loaded = width;
+            break;
+        default:
+            LoadHiscore();
+            loaded = gPrefs.hiscore;
+        }
+        if (write(report[1], &loaded, sizeof loaded) != sizeof loaded) _exit(4);
         gScore = 900;
-        SaveHiscore();
+        switch (c.kind) {
+        case kScores:
+            SaveScoreEntry(game);
+            break;
+        case kSettings:
+            KWindow::setWindowedSize(800, 600);
+            SaveSettings();
+            break;
+        default:
+            SaveHiscore();
+        }
+        for (const std::string& message : messages()) {
+            if (write(report[1], message.data(), message.size()) < 0) _exit(5);
+        }
         _exit(0);
     }
     close(report[1]);
-    *status = waitForExit(child, 10);
     double loaded = NAN;
     if (read(report[0], &loaded, sizeof loaded) != sizeof loaded) loaded = NAN;
+    if (held >= 0) close(held);
+    char text[4096];
+    for (ssize_t got; (got = read(report[0], text, sizeof text)) > 0;) told->append(text, got);
+    *status = waitForExit(child, 10);
     close(report[0]);
     return loaded;
 }
 
-// Each case is judged on prefs.raw (bytes, mode, owner, type), on the other directory's file, and on
-// every name left behind, so that a temporary file that outlives the game shows.
-TEST(Saving, LinksOtherUsersFilesSpecialFilesAndLimitsNeverClobberOrLeaveTemporaries) {
+// `text` with every `mark` in it replaced by `by`.
+std::string replaced(std::string text, const std::string& mark, const std::string& by) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+        text.replace(at, mark.size(), by);
+    return text;
+}
+
+// Each case is judged on its file (bytes, mode, owner, type), on the other directory's file, on every
+// name left behind, so that a temporary file that outlives the game shows, and on where the save went
+// instead.
+TEST(Saving, LinksOtherUsersFilesAndFoldersSpecialFilesAndLimitsNeverClobberOrLeaveTemporaries) {
     const bool root = geteuid() == 0;
     const uid_t player = root ? kNobody : geteuid();
     // A save nothing takes is told in a box, which must not wait for a click here.
     platform::setMessageBoxHandler(recordMessage);
     const std::string untouched = regular(0644, player, kVictim);
+    const std::string rootsOwn = regular(0644, 0, kVictim);
     const std::string linkTo = std::string("link to ") + kElsewhere;
     // A save that the game's directory does not take goes to the player's data directory.
     const auto kept = [&](const std::string& record) { return regular(0644, player, record); };
+    const passwd* nobody = getpwuid(kNobody);
+    const std::string nobodysHome = nobody && nobody->pw_dir ? nobody->pw_dir : "";
     const SaveCase cases[] = {
         {"no prefs.raw: a new one of 16 bytes, its mode from the umask", nothing, kPlayer, kPlayer, 0, 50.0,
          regular(0644, player, kFirst), untouched, "prefs.raw | victim", "missing"},
         {"a planted prefs.raw.tmp link is never followed",
          [](const Scene& s) {
              oldPrefs(s);
-             ASSERT_EQ(symlink(s.victim().c_str(), (s.game + "/prefs.raw.tmp").c_str()), 0);
+             ASSERT_EQ(symlink(s.victim().c_str(), (s.folder + "/prefs.raw.tmp").c_str()), 0);
          },
          kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kNew), untouched,
          "prefs.raw prefs.raw.tmp | victim", "missing"},
-        {"stale temporary files of ours go at start, a link among them unfollowed; other names stay",
+        {"a name planted at the replacement's as it is opened is never written", plantAtTheReplacement,
+         kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kNew), untouched, "prefs.raw | victim",
+         "missing"},
+        {"stale temporary files of ours go at start; a link among them is left alone, other names stay",
          [](const Scene& s) {
              oldPrefs(s);
-             put(s.game + "/prefs.raw.Ab12Cd.tmp", "half a rec", 0600);
-             put(s.game + "/prefs.raw.backup", kOld, 0644);
-             ASSERT_EQ(symlink(s.victim().c_str(), (s.game + "/prefs.raw.Zz99Yy.tmp").c_str()), 0);
+             put(stale(s, "Ab12Cd"), "half a rec", 0600);
+             put(s.folder + "/prefs.raw.backup", kOld, 0644);
+             ASSERT_EQ(symlink(s.victim().c_str(), stale(s, "Zz99Yy").c_str()), 0);
          },
          kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kNew), untouched,
-         "prefs.raw prefs.raw.backup | victim", "missing"},
-        {"prefs.raw a link: its target is saved, in its mode, and the link stays",
+         "prefs.raw prefs.raw.Zz99Yy.tmp prefs.raw.backup | victim", "missing"},
+        {"another game's temporary file mid-save stays while that game holds the lock",
          [](const Scene& s) {
-             put(s.victim(), kOld, 0640);
-             ASSERT_EQ(symlink(s.victim().c_str(), s.prefs().c_str()), 0);
+             oldPrefs(s);
+             put(stale(s, "Ab12Cd"), "half a rec", 0600);
          },
+         kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kNew), untouched,
+         "prefs.raw prefs.raw.Ab12Cd.tmp | victim", "missing", kBesideTheProgram, kPlayer, kPlayer, true},
+        {"stale temporary files in a folder others may write stay there",
+         [](const Scene& s) {
+             put(stale(s, "Ab12Cd"), "half a rec", 0600);
+             sharedFolder<0777>(s);
+         },
+         kPlayer, kPlayer, 0, 50.0, regular(0644, player, kOld), untouched,
+         "prefs.raw prefs.raw.Ab12Cd.tmp | victim", kept(kFirst)},
+        {"stale temporary files of the table of best games go at start; a link among them stays",
+         [](const Scene& s) {
+             put(s.file(), kTable, 0644);
+             put(stale(s, "Ab12Cd"), "half a tab", 0600);
+             ASSERT_EQ(symlink(s.victim().c_str(), stale(s, "Zz99Yy").c_str()), 0);
+         },
+         kPlayer, kPlayer, 0, 500.0, kSaved, untouched, "scores.ini scores.ini.Zz99Yy.tmp | victim", "missing",
+         kScores},
+        {"stale temporary files of the settings go at start",
+         [](const Scene& s) {
+             put(s.file(), kVictimSettings, 0644);
+             put(stale(s, "Ab12Cd"), "half", 0600);
+         },
+         kPlayer, kPlayer, 0, 1234.0, kSaved, untouched, "settings.ini | victim", "missing", kSettings},
+        {"prefs.raw a link: its target is saved, in its mode, and the link stays",
+         linkToVictim<0640>,
          kPlayer, kPlayer, 0, kOldBest, linkTo + "/victim, " + regular(0640, player, kNew),
          regular(0640, player, kNew), "prefs.raw | victim", "missing"},
         {"prefs.raw a link to a device: never read, never replaced",
-         [](const Scene& s) { ASSERT_EQ(symlink("/dev/zero", s.prefs().c_str()), 0); }, kPlayer, kPlayer, 0,
+         [](const Scene& s) { ASSERT_EQ(symlink("/dev/zero", s.file().c_str()), 0); }, kPlayer, kPlayer, 0,
          50.0, "link to /dev/zero, device", untouched, "prefs.raw | victim", kept(kFirst)},
         {"prefs.raw a link to nothing: nothing is made where it points",
-         [](const Scene& s) { ASSERT_EQ(symlink((s.elsewhere + "/nothing").c_str(), s.prefs().c_str()), 0); },
+         [](const Scene& s) { ASSERT_EQ(symlink((s.elsewhere + "/nothing").c_str(), s.file().c_str()), 0); },
          kPlayer, kPlayer, 0, 50.0, linkTo + "/nothing, missing", untouched, "prefs.raw | victim",
          kept(kFirst)},
         {"prefs.raw a FIFO: never opened, never replaced",
-         [](const Scene& s) { ASSERT_EQ(mkfifo(s.prefs().c_str(), 0644), 0); }, kPlayer, kPlayer, 0, 50.0,
+         [](const Scene& s) { ASSERT_EQ(mkfifo(s.file().c_str(), 0644), 0); }, kPlayer, kPlayer, 0, 50.0,
          "FIFO", untouched, "prefs.raw | victim", kept(kFirst)},
         {"prefs.raw a directory: never replaced",
-         [](const Scene& s) { ASSERT_EQ(mkdir(s.prefs().c_str(), 0755), 0); }, kPlayer, kPlayer, 0, 50.0,
+         [](const Scene& s) { ASSERT_EQ(mkdir(s.file().c_str(), 0755), 0); }, kPlayer, kPlayer, 0, 50.0,
          "directory", untouched, "prefs.raw | victim", kept(kFirst)},
         {"prefs.raw read-only: unchanged, the record kept in the player's data directory",
-         [](const Scene& s) { put(s.prefs(), kOld, 0444); }, kPlayer, kPlayer, 0, kOldBest,
+         [](const Scene& s) { put(s.file(), kOld, 0444); }, kPlayer, kPlayer, 0, kOldBest,
          regular(0444, player, kOld), untouched, "prefs.raw | victim", kept(kNew)},
         {"prefs.raw another user's: unchanged", oldPrefs, kRoot, kPlayer, 0, kOldBest, regular(0644, 0, kOld),
          untouched, "prefs.raw | victim", kept(kNew)},
         {"prefs.raw another user's that anyone may write: saved, and still theirs",
-         [](const Scene& s) { put(s.prefs(), kOld, 0666); }, kRoot, kPlayer, 0, kOldBest,
+         [](const Scene& s) { put(s.file(), kOld, 0666); }, kRoot, kPlayer, 0, kOldBest,
          regular(0666, 0, kNew), untouched, "prefs.raw | victim", "missing"},
-        {"root playing leaves the player's prefs.raw the player's", oldPrefs, kPlayer, kRoot, 0, kOldBest,
-         regular(0644, player, kNew), untouched, "prefs.raw | victim", "missing"},
-        {"the mode of prefs.raw is kept", [](const Scene& s) { put(s.prefs(), kOld, 0600); }, kPlayer,
-         kPlayer, 0, kOldBest, regular(0600, player, kNew), untouched, "prefs.raw | victim", "missing"},
+        {"root playing in its own folder leaves a prefs.raw of the player's there the player's", oldPrefs,
+         kPlayer, kRoot, 0, kOldBest, regular(0644, player, kNew), untouched, "prefs.raw | victim", "missing",
+         kBesideTheProgram, kRoot},
+        {"root playing a game in the player's folder neither reads nor writes its prefs.raw", oldPrefs,
+         kPlayer, kRoot, 0, 50.0, regular(0644, player, kOld), untouched, "prefs.raw | victim",
+         regular(0644, 0, kFirst)},
+        {"the game's folder open to all (1777): not read, nothing saved there", sharedFolder<01777>, kPlayer,
+         kPlayer, 0, 50.0, regular(0644, player, kOld), untouched, "prefs.raw | victim", kept(kFirst),
+         kBesideTheProgram, kRoot},
+        {"the game's folder writable by its group: not read, nothing saved there", sharedFolder<0770>,
+         kPlayer, kPlayer, 0, 50.0, regular(0644, player, kOld), untouched, "prefs.raw | victim",
+         kept(kFirst)},
+        {"root playing: prefs.raw another user's link to root's file, neither read nor followed",
+         linkToVictim<0644>,
+         kPlayer, kRoot, 0, 50.0, linkTo + "/victim, " + regular(0644, 0, kOld), regular(0644, 0, kOld),
+         "prefs.raw | victim", regular(0644, 0, kFirst), kBesideTheProgram, kRoot, kRoot},
+        {"prefs.raw the player's link to another user's file the player may write: not followed",
+         linkToVictim<0666>,
+         kPlayer, kPlayer, 0, kOldBest, linkTo + "/victim, " + regular(0666, 0, kOld), regular(0666, 0, kOld),
+         "prefs.raw | victim", kept(kNew), kBesideTheProgram, kPlayer, kRoot},
+        {"prefs.raw in the data folder another user's link: read and saved beside the program instead",
+         linkToVictim<0644>,
+         kPlayer, kRoot, 0, 50.0, linkTo + "/victim, " + regular(0644, 0, kOld), regular(0644, 0, kOld),
+         "prefs.raw | victim", regular(0644, 0, kFirst), kInTheDataFolder, kRoot, kRoot},
+        {"root playing: scores.ini another user's link in a shared data folder (1777), root's file unchanged",
+         [](const Scene& s) {
+             linkToVictim<0644>(s);
+             ASSERT_EQ(chmod(s.folder.c_str(), 01777), 0);
+         },
+         kPlayer, kRoot, 0, 0.0, linkTo + "/victim, " + regular(0644, 0, kVictimScores),
+         regular(0644, 0, kVictimScores), "scores.ini | victim", "missing", kScores, kRoot, kRoot},
+        {"the data folder the player's link into their own dotfiles: read and saved through it", dotfiles,
+         kPlayer, kPlayer, 0, 500.0, kSaved, untouched, "scores.ini | dotfiles victim", "missing", kScores},
+        {"the data folder another user's link into the player's dotfiles: never saved through", dotfiles,
+         kPlayer, kPlayer, 0, 500.0, regular(0644, player, kTable), untouched, "scores.ini | dotfiles victim",
+         "missing", kScores, kRoot},
+        {"scores.ini in a data folder anyone may write (0777): neither read nor saved", sharedFolder<0777>,
+         kPlayer, kPlayer, 0, 0.0, regular(0644, player, kVictimScores), untouched, "scores.ini | victim",
+         "missing", kScores},
+        {"root playing: settings.ini another user's link in root's own folder, root's file unchanged",
+         linkToVictim<0644>,
+         kPlayer, kRoot, 0, 0.0, linkTo + "/victim, " + regular(0644, 0, kVictimSettings),
+         regular(0644, 0, kVictimSettings), "settings.ini | victim", "missing", kSettings, kRoot, kRoot},
+        {"the mode of prefs.raw is kept", [](const Scene& s) { put(s.file(), kOld, 0600); }, kPlayer, kPlayer,
+         0, kOldBest, regular(0600, player, kNew), untouched, "prefs.raw | victim", "missing"},
         {"a hard link to prefs.raw stays one and sees the new record", hardLinkedPrefs, kPlayer, kPlayer, 0,
          kOldBest, regular(0644, player, kNew), regular(0644, player, kNew), "prefs.raw | victim", "missing"},
         {"a game directory the player may not write to: unchanged",
@@ -526,6 +710,13 @@ TEST(Saving, LinksOtherUsersFilesSpecialFilesAndLimitsNeverClobberOrLeaveTempora
          kept(kNew)},
         {"a game directory the player may not write to and no prefs.raw: nothing made there",
          readOnlyGameDirectory, kPlayer, kPlayer, 0, 50.0, "missing", untouched, " | victim", kept(kFirst)},
+        {"without HOME, the account's home from the password database is tried and named",
+         [](const Scene& s) {
+             oldPrefs(s);
+             readOnlyGameDirectory(s);
+         },
+         kPlayer, kPlayer, 0, kOldBest, regular(0644, player, kOld), untouched, "prefs.raw | victim",
+         "missing", kBesideTheProgram, kPlayer, kPlayer, false, true, "{home}/.local/share/vumo/prefs.raw"},
         {"a file-size limit below the record: the old file stays", oldPrefs, kPlayer, kPlayer, 4, kOldBest,
          regular(0644, player, kOld), untouched, "prefs.raw | victim", "missing"},
         {"a file-size limit and no prefs.raw: nothing made", nothing, kPlayer, kPlayer, 4, 50.0, "missing",
@@ -533,41 +724,95 @@ TEST(Saving, LinksOtherUsersFilesSpecialFilesAndLimitsNeverClobberOrLeaveTempora
         {"a file-size limit and a hard link: both names unchanged", hardLinkedPrefs, kPlayer, kPlayer, 4,
          kOldBest, regular(0644, player, kOld), regular(0644, player, kOld), "prefs.raw | victim", "missing"},
     };
+    const char* const names[] = {"prefs.raw", "prefs.raw", "scores.ini", "settings.ini"};
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        // Only root can give a file to another user, or play as root.
-        if (!root && (c.prefsOwner == kRoot || c.plays == kRoot)) continue;
-        const TempDir game, elsewhere, data;
-        const Scene scene{game.path(), elsewhere.path()};
-        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        // Only root can give a file to another user, or play as root; and only "nobody" has a home
+        // from the password database that a test may try to save in.
+        if (!root && (c.prefsOwner == kRoot || c.plays == kRoot || c.folderOwner == kRoot ||
+                      c.victimOwner == kRoot || c.homeUnset))
+            continue;
+        const uid_t playing = c.plays == kRoot ? 0 : player;
+        // `one` holds the case's file, or its folder "vumo" as a player's data or configuration
+        // directory; `two` is the player's data directory, or the game's beside the case's data folder.
+        const TempDir one, elsewhere, two;
+        const bool inFolder = c.kind != kBesideTheProgram;
+        const Scene scene{inFolder ? one.file("vumo") : one.path(), elsewhere.path(), names[c.kind]};
+        if (inFolder) {
+            ASSERT_EQ(mkdir(scene.folder.c_str(), 0700), 0);
+        }
+        setenv(c.kind == kSettings ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME",
+               inFolder ? one.path().c_str() : two.path().c_str(), 1);
+        if (c.kind == kSettings) setenv("XDG_DATA_HOME", two.path().c_str(), 1);
+        std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
+                      c.kind == kBesideTheProgram ? scene.folder.c_str() : two.path().c_str());
         if (root) {
-            ASSERT_EQ(chown(data.path().c_str(), player, player), 0);
+            ASSERT_EQ(chown(two.path().c_str(), playing, playing), 0);
+            ASSERT_EQ(chown(one.path().c_str(), player, player), 0);
         }
         put(scene.victim(), kVictim, 0644);
         c.plant(scene);
         if (root) handOver(scene, player);
         if (c.prefsOwner == kRoot) {
-            ASSERT_EQ(lchown(scene.prefs().c_str(), 0, 0), 0);
+            ASSERT_EQ(lchown(scene.file().c_str(), 0, 0), 0);
         }
-        std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "%s",
-                      scene.game.c_str());
+        if (c.folderOwner == kRoot) {
+            ASSERT_EQ(lchown(scene.folder.c_str(), 0, 0), 0);
+        }
+        if (c.victimOwner == kRoot) {
+            ASSERT_EQ(lchown(scene.victim().c_str(), 0, 0), 0);
+        }
 
         int status = -1;
-        const double loaded = playAndQuit(c, &status);
-        chmod(scene.game.c_str(), 0700); // so that it can be removed
+        std::string told;
+        const double loaded = playAndQuit(c, scene, &status, &told);
+        gPlantedLinkTo[0] = '\0';
+        chmod(scene.folder.c_str(), 0700); // so that it can be removed
         EXPECT_EQ(status, 0) << "the game did not end by itself";
         EXPECT_EQ(loaded, c.loaded);
-        std::string prefs = c.prefs;
-        const std::size_t at = prefs.find(kElsewhere);
-        if (at != std::string::npos) prefs.replace(at, std::strlen(kElsewhere), scene.elsewhere);
-        EXPECT_EQ(describe(scene.prefs()), prefs);
+        const std::string now = describe(scene.file());
+        if (c.prefs == kSaved) {
+            EXPECT_EQ(now.rfind(regular(0644, player, ""), 0), 0u) << now;
+            EXPECT_NE(now.find(c.kind == kScores ? "900" : "800"), std::string::npos) << now;
+        } else {
+            EXPECT_EQ(now, replaced(c.prefs, kElsewhere, scene.elsewhere));
+        }
         EXPECT_EQ(describe(scene.victim()), c.victim);
-        EXPECT_EQ(listing(scene.game) + " | " + listing(scene.elsewhere), c.left);
-        EXPECT_EQ(describe(data.file("vumo/prefs.raw")), c.kept);
+        EXPECT_EQ(listing(scene.folder) + " | " + listing(scene.elsewhere), c.left);
+        EXPECT_EQ(describe(c.kind == kInTheDataFolder ? two.file("prefs.raw") : two.file("vumo/prefs.raw")),
+                  c.kept);
+        if (!c.told.empty()) {
+            EXPECT_NE(told.find(replaced(c.told, "{home}", nobodysHome)), std::string::npos) << told;
+        }
     }
     unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
     platform::setMessageBoxHandler(nullptr);
     KMiscTools::initMiscTools();
 }
 
 } // namespace
+
+// The save's replacement opened with a name planted at it just then, when a case asks for it; every
+// other call as the C library makes it. A test's own stand-in, so that the race is no matter of timing.
+extern "C" int openat(int directory, const char* name, int flags, ...) {
+    mode_t mode = 0;
+    if (flags & O_CREAT) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    using Real = int (*)(int, const char*, int, ...);
+    static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "openat"));
+    const std::size_t length = std::strlen(name);
+    const bool plant = gPlantedLinkTo[0] != '\0' && (flags & O_CREAT) && length > 4 &&
+                       std::strcmp(name + length - 4, ".tmp") == 0;
+    if (plant) (void)linkat(AT_FDCWD, gPlantedLinkTo, directory, name, 0);
+    const int fd = real(directory, name, flags, mode);
+    if (plant) {
+        unlinkat(directory, name, 0);
+        gPlantedLinkTo[0] = '\0';
+    }
+    return fd;
+}
