@@ -64,6 +64,9 @@ TEST_F(ScoresFile, BadContentIsIgnoredRowByRowAndKeyByKey) {
         eleven += row(i, std::to_string(2000 - i), "P" + std::to_string(i), "", "1");
     std::vector<Row> tenOfEleven;
     for (int i = 1; i <= 10; ++i) tenOfEleven.push_back({2000.0 - i, "P" + std::to_string(i), "", 1});
+    // A row's score across the 64 KiB that are read: cut there, it would be another score.
+    std::string pastTheLimit = "[scores]\nscore2=5\n#";
+    pastTheLimit += std::string(64 * 1024 - 10 - pastTheLimit.size() - 1, 'x') + "\nscore1=123456789\n";
     struct Case {
         const char* name;
         std::string text;
@@ -125,6 +128,7 @@ TEST_F(ScoresFile, BadContentIsIgnoredRowByRowAndKeyByKey) {
         {"a section header that is none ends the table's keys",
          "[scores]\n" + row(1, "7", "Ann", "", "") + "[scores] and more\n" + row(2, "3", "Bob", "", ""),
          {{7, "Ann", "", 0}}},
+        {"a file past 64 KiB: the line the limit cuts is not read", pastTheLimit, {{5, "", "", 0}}},
         {"Windows line ends", "[scores]\r\nscore1=12\r\nname1=Ann\r\n", {{12, "Ann", "", 0}}},
     };
     for (const Case& c : cases) {
