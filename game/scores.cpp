@@ -89,7 +89,8 @@ bool parseScore(const char* text, double* score) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text, &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value <= 0 || value > kLargestScore)
+    // Below 1 it would be a row of 0, which no game makes and the next read drops.
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 1 || value > kLargestScore)
         return false;
     *score = std::floor(value);
     return true;

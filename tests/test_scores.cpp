@@ -88,6 +88,7 @@ TEST_F(ScoresFile, BadContentIsIgnoredRowByRowAndKeyByKey) {
          "[scores]\n" + row(1, "-5", "a", "", "") + row(2, "nan", "b", "", "") +
              row(3, "1e300", "c", "", "") + row(4, "12abc", "d", "", "") + row(5, "0", "e", "", ""),
          {}},
+        {"a score below 1, a row of 0 once whole", "[scores]\n" + row(1, "0.5", "a", "", ""), {}},
         {"bad date and length left blank",
          "[scores]\n" + row(1, "50", "Ann", "2026-13-01", "-3"),
          {{50, "Ann", "", 0}}},
