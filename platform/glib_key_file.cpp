@@ -21,9 +21,10 @@ bool takes(GKeyFile* trial, const GString* text) {
     return g_key_file_load_from_data(trial, text->str, text->len, G_KEY_FILE_NONE, nullptr);
 }
 
+// Whether GLib reads the line as a group's header, or as a bad one: blanks as GLib skips them, then '['.
 bool isHeader(const char* line, std::size_t length) {
     std::size_t at = 0;
-    while (at < length && (line[at] == ' ' || line[at] == '\t')) ++at;
+    while (at < length && g_ascii_isspace(line[at])) ++at;
     return at < length && line[at] == '[';
 }
 

@@ -89,6 +89,8 @@ TEST_F(SettingsFile, BadContentIsIgnoredKeyByKey) {
         {"a key that only ends in a wanted one is not it",
          "[window]\nmaxwidth=99\nwidth=1280\nheight=960\n",
          {1280, 960, true, true}},
+        {"keys under a header that is none, however it is indented, are not the window's",
+         "[window]\n\f[pl\x01y]\nfullscreen=1\n", kDefaults},
         {"a key of another section is not the window's", "[window]\n[play]\nfullscreen=1\n", kDefaults},
     };
     for (const Case& c : cases) {
