@@ -13,6 +13,8 @@
 #include "srcs/KMiscTools.h"
 #include "srcs/KWindow.h"
 
+#include <cstring>
+
 namespace {
 
 KGraphic* loadedPicture(const char* name) {
@@ -26,6 +28,17 @@ KGraphic* loadedPicture(const char* name) {
 // Inside the button or on its bounds.
 bool onButton(long x, long y, const layout::sRect& button) {
     return x >= button.x1 && x <= button.x2 && y >= button.y1 && y <= button.y2;
+}
+
+// The address under `key` in url.ini's section DATA, or an empty one when it does not fit in `address`:
+// cut short, it would be another address.
+void readAddress(KIniReader& ini, const char* key, char (&address)[260]) {
+    char whole[sizeof address + 1];
+    address[0] = '\0';
+    // kept: the result goes unread; without the file or the key the address is empty and its button
+    // opens nothing.
+    ini.getString("DATA", key, whole, sizeof whole);
+    if (std::strlen(whole) < sizeof address) std::memcpy(address, whole, sizeof address);
 }
 
 template <typename T> void destroy(T*& object) {
@@ -78,11 +91,10 @@ void FreeSounds() {
 int WinMain(void*, void*, char*, int) {
     KIniReader kini;
     KMiscTools::initMiscTools();
-    // kept: the results go unread; without the file or a key the address is empty and its button opens
-    // nothing.
+    // kept: the result goes unread; without the file each address is empty and its button opens nothing.
     kini.setIni(KMiscTools::makeFilePath("url.ini"));
-    kini.getString("DATA", "urldriver", urlDriver, sizeof urlDriver);
-    kini.getString("DATA", "urlsite", urlSite, sizeof urlSite);
+    readAddress(kini, "urldriver", urlDriver);
+    readAddress(kini, "urlsite", urlSite);
 
     LoadSettings();
     if (!ShowWelcomeDialog()) return 0;

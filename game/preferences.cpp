@@ -4,6 +4,7 @@
 #include "srcs/KPlayerFiles.h"
 #include "srcs/KSaveFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -27,9 +28,13 @@ bool saveAt(const char* path) {
 } // namespace
 
 void LoadHiscore() {
-    gPrefs = sPreferences{50.0, 1, 1, {}};
+    const sPreferences defaults{50.0, 1, 1, {}};
+    gPrefs = defaults;
     // A short file replaces only the leading bytes it holds; the defaults keep the rest.
     KSaveFile::load(KPlayerFiles::readPath(kPrefsFile), &gPrefs, sizeof gPrefs);
+    // No game scores NaN, infinity or below 0, and no score could ever beat the first two: such a
+    // best is the default's, so that the best can rise again.
+    if (!std::isfinite(gPrefs.hiscore) || gPrefs.hiscore < 0) gPrefs.hiscore = defaults.hiscore;
 }
 
 void SaveHiscore() {

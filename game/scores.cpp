@@ -1,12 +1,15 @@
 // The table of the ten best games: score, name, date and length in seconds, best first, kept in
-// scores.ini of the player's data folder. Read with the INI reader row by row and key by key: a row
-// needs a score, a garbled name, date or length is left blank, and rows past the tenth are not read.
-// Names are stored with '%', '=', brackets and control characters written as %XX, so that no value
-// can look like a key or end a line; text that is not UTF-8 is mended. A save locks the file and folds
-// the new game into what it holds then. prefs.raw is not touched.
+// scores.ini of the player's data folder. Read strictly (KKeyFile) row by row and key by key: a row
+// needs a score, a garbled name, date or length is left blank, a bad line costs only what it held,
+// and rows past the tenth are not read. Names are UTF-8, mended where they are not, and stored with
+// '%', '=', brackets, control characters and a leading blank written as %XX, the format every version
+// of the game has read: in it no name can pose as a key or end a line for an older copy of the game
+// still reading the file by plain search, and the key-file reader keeps a leading blank only escaped.
+// A save locks the file and folds the new game into what it holds then. prefs.raw is not touched.
 #include "game/game.h"
 
-#include "srcs/KIniReader.h"
+#include "srcs/KKeyFile.h"
+#include "srcs/KMiscTools.h"
 #include "srcs/KPlayerFiles.h"
 #include "srcs/KSaveFile.h"
 
@@ -27,44 +30,23 @@ const char kSection[] = "scores";
 const double kLargestScore = 1e15;
 const long kLongestGame = 100L * 24 * 3600;
 
-// Copies `from` into `to` (of `size` bytes) as UTF-8, every byte that begins no well-formed sequence
-// and every control character turned into '?', cut at a whole character.
+// Copies `from` into `to` (of `size` bytes) as UTF-8 on one line: bytes that begin no well-formed
+// character mended, control characters turned into '?', cut at a whole character.
 void mendText(const char* from, char* to, std::size_t size) {
-    std::size_t out = 0;
-    const auto* in = reinterpret_cast<const unsigned char*>(from);
-    while (*in) {
-        std::size_t length = *in < 0x80         ? 1
-                             : (*in >> 5) == 6  ? 2
-                             : (*in >> 4) == 14 ? 3
-                             : (*in >> 3) == 30 ? 4
-                                                : 0;
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((in[i] & 0xc0) != 0x80) length = 0;
-        }
-        const unsigned char* piece = in;
-        const unsigned char mended = '?';
-        if (length == 0 || (length == 1 && (*in < 0x20 || *in == 0x7f))) {
-            piece = &mended;
-            length = 1;
-            ++in;
-        } else {
-            in += length;
-        }
-        if (out + length >= size) break;
-        std::memcpy(to + out, piece, length);
-        out += length;
+    KMiscTools::makeValidUtf8(from, to, size);
+    for (char* c = to; *c; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f) *c = '?';
     }
-    to[out] = '\0';
 }
 
-bool needsEscape(unsigned char c) {
-    return c < 0x20 || c == 0x7f || c == '%' || c == '=' || c == '[' || c == ']';
+bool needsEscape(unsigned char c, bool first) {
+    return c < 0x20 || c == 0x7f || c == '%' || c == '=' || c == '[' || c == ']' || (first && c == ' ');
 }
 
 void escapeName(const char* name, char* out, std::size_t size) {
     std::size_t at = 0;
     for (const auto* c = reinterpret_cast<const unsigned char*>(name); *c && at + 4 < size; ++c) {
-        if (needsEscape(*c)) {
+        if (needsEscape(*c, at == 0)) {
             at += static_cast<std::size_t>(std::snprintf(out + at, size - at, "%%%02X", *c));
         } else {
             out[at++] = static_cast<char>(*c);
@@ -97,17 +79,18 @@ void unescapeName(const char* text, char* name, std::size_t size) {
     mendText(raw, name, size);
 }
 
-bool readValue(KIniReader& ini, const char* key, int row, char* value, long size) {
+bool readValue(const KKeyFile& file, const char* key, int row, char* value, std::size_t size) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%d", key, row);
-    return ini.getString(kSection, name, value, size) && value[0] != '\0';
+    return file.getString(kSection, name, value, size) && value[0] != '\0';
 }
 
 bool parseScore(const char* text, double* score) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(text, &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value <= 0 || value > kLargestScore)
+    // Below 1 it would be a row of 0, which no game makes and the next read drops.
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 1 || value > kLargestScore)
         return false;
     *score = std::floor(value);
     return true;
@@ -138,27 +121,19 @@ bool scoresPath(char (&path)[260]) {
     return path[0] != '\0';
 }
 
-} // namespace
-
-void SetScoreName(sScoreRow& row, const char* name) {
-    mendText(name, row.name, sizeof row.name);
-}
-
-void LoadScores() {
+// The table as `file` holds it.
+void readRows(const KKeyFile& file) {
     gScoreCount = 0;
-    char path[260];
-    KIniReader ini;
-    if (!scoresPath(path) || !ini.setIni(path)) return;
     for (int row = 1; row <= kScoreRows; ++row) {
         char value[kNameBytes * 4];
         sScoreRow entry{};
-        if (!readValue(ini, "score", row, value, sizeof value) || !parseScore(value, &entry.score)) continue;
-        if (readValue(ini, "name", row, value, sizeof value))
+        if (!readValue(file, "score", row, value, sizeof value) || !parseScore(value, &entry.score)) continue;
+        if (readValue(file, "name", row, value, sizeof value))
             unescapeName(value, entry.name, sizeof entry.name);
-        if (readValue(ini, "date", row, value, sizeof value) && isDate(value)) {
+        if (readValue(file, "date", row, value, sizeof value) && isDate(value)) {
             std::memcpy(entry.date, value, sizeof entry.date);
         }
-        if (readValue(ini, "seconds", row, value, sizeof value)) parseSeconds(value, &entry.seconds);
+        if (readValue(file, "seconds", row, value, sizeof value)) parseSeconds(value, &entry.seconds);
         // Best first, whatever order a hand-edited file put them in; the earlier of two equals first.
         int at = gScoreCount;
         while (at > 0 && gScores[at - 1].score < entry.score) {
@@ -170,13 +145,28 @@ void LoadScores() {
     }
 }
 
+} // namespace
+
+void SetScoreName(sScoreRow& row, const char* name) {
+    mendText(name, row.name, sizeof row.name);
+}
+
+void LoadScores() {
+    gScoreCount = 0;
+    char path[260];
+    KKeyFile file;
+    if (scoresPath(path) && file.load(path)) readRows(file);
+}
+
 bool SaveScoreEntry(const sScoreRow& game) {
     char path[260];
     KSaveFile file;
     if (!scoresPath(path) || !file.lock(path)) return false;
     // Another copy of the game may have saved games since the table was read: the file's rows as they
-    // are now, and this game among them.
-    LoadScores();
+    // are now, read under the lock, and this game among them.
+    gScoreCount = 0;
+    KKeyFile held;
+    if (held.load(file)) readRows(held);
     EnterScore(game.score, game.name, game.date, game.seconds);
     static char text[kScoreRows * (kNameBytes * 3 + 128) + 32];
     int length = std::snprintf(text, sizeof text, "[%s]\n", kSection);

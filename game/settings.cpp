@@ -1,11 +1,11 @@
 // The player's settings that prefs.raw has no room for: the window's size, full screen, the landing
-// marker's switch. Kept in settings.ini of the player's configuration folder, read with the INI
-// reader key by key (a key missing or holding anything but a plain number in its range keeps its
-// default), and saved whole at the end of the run through KSaveFile, the last copy of the game to end
-// having its way.
+// marker's switch. Kept in settings.ini of the player's configuration folder, read strictly (KKeyFile)
+// key by key (a key missing or holding anything but a plain number in its range keeps its default, a
+// bad line costs only its own key), and saved whole at the end of the run through KSaveFile, the last copy of
+// the game to end having its way.
 #include "game/game.h"
 
-#include "srcs/KIniReader.h"
+#include "srcs/KKeyFile.h"
 #include "srcs/KPlayerFiles.h"
 #include "srcs/KSaveFile.h"
 #include "srcs/KWindow.h"
@@ -21,9 +21,10 @@ const char kSettingsFile[] = "settings.ini";
 const long kLargestSide = 16384;
 
 // The value of `key` in `section` when it is a whole number from `least` to `most`.
-bool readNumber(KIniReader& ini, const char* section, const char* key, long least, long most, long* value) {
+bool readNumber(const KKeyFile& file, const char* section, const char* key, long least, long most,
+                long* value) {
     char text[32];
-    if (!ini.getString(section, key, text, sizeof text) || text[0] == '\0') return false;
+    if (!file.getString(section, key, text, sizeof text) || text[0] == '\0') return false;
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(text, &end, 10);
@@ -42,16 +43,15 @@ bool settingsPath(char (&path)[260]) {
 
 void LoadSettings() {
     char path[260];
-    if (!settingsPath(path)) return;
-    KIniReader ini;
-    if (!ini.setIni(path)) return;
+    KKeyFile file;
+    if (!settingsPath(path) || !file.load(path)) return;
     long width = 0, height = 0, value = 0;
-    if (readNumber(ini, "window", "width", 1, kLargestSide, &width) &&
-        readNumber(ini, "window", "height", 1, kLargestSide, &height)) {
+    if (readNumber(file, "window", "width", 1, kLargestSide, &width) &&
+        readNumber(file, "window", "height", 1, kLargestSide, &height)) {
         KWindow::setWindowedSize(static_cast<int>(width), static_cast<int>(height));
     }
-    if (readNumber(ini, "window", "fullscreen", 0, 1, &value)) isWindowed = value == 0;
-    if (readNumber(ini, "play", "landing", 0, 1, &value)) gShowLanding = value == 1;
+    if (readNumber(file, "window", "fullscreen", 0, 1, &value)) isWindowed = value == 0;
+    if (readNumber(file, "play", "landing", 0, 1, &value)) gShowLanding = value == 1;
 }
 
 void SaveSettings() {

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,10 @@ char* KMiscTools::makeFilePath(const char* filename) {
 
 void KMiscTools::messageBox(const char* title, const char* text) {
     platform::messageBox(title, text);
+}
+
+void KMiscTools::makeValidUtf8(const char* text, char* out, std::size_t size) {
+    platform::makeValidUtf8(text, out, size);
 }
 
 void KMiscTools::initMillisecond() {

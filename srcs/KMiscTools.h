@@ -1,9 +1,11 @@
 // Class-level services every part of the engine leans on: paths of the game's data files, the
-// millisecond clock, message boxes and handing addresses or documents to the desktop.
+// millisecond clock, message boxes, text mended to UTF-8 and handing addresses or documents to the
+// desktop.
 #pragma once
 
 #include "srcs/KLog.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class KMiscTools {
@@ -15,6 +17,10 @@ public:
     // True when the game's directory is an installed game's data directory, not the program's own.
     static bool isInstalled();
     static void messageBox(const char* title, const char* text);
+    // Copies `text` into `out` of `size` bytes (at least 1) as UTF-8, each byte that begins no
+    // well-formed character turned into U+FFFD, cut at a whole character: what GTK shows without a
+    // warning and a file keeps as it was.
+    static void makeValidUtf8(const char* text, char* out, std::size_t size);
     static void initMillisecond();
     // Compare readings only by unsigned subtraction: the value wraps at 2^32.
     static uint32_t getMilliseconds();

@@ -13,6 +13,7 @@
 #include "platform/picture.h"
 #include "sound/KSound.h"
 #include "srcs/KIniReader.h"
+#include "srcs/KKeyFile.h"
 #include "srcs/KPictureFile.h"
 #include "srcs/KSaveFile.h"
 
@@ -68,6 +69,8 @@ TEST(FilesRead, OnlyARegularFileIsRead) {
     const Reader readers[] = {
         {"settings", "url.ini", "[DATA]\r\nurlsite=https://a.example/\r\n",
          [](const char* path) { return KIniReader().setIni(path); }},
+        {"the game's own key file", "settings.ini", "[window]\nwidth=800\n",
+         [](const char* path) { return KKeyFile().load(path); }},
         {"WAV sample", "click.wav", monoWav(sine(441, 440, 8000)),
          [](const char* path) { return KSound().loadSample(path, 100, false); }},
         {"OGG sample", "short.ogg", tune,

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <sched.h>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -74,6 +76,60 @@ TEST_F(MakeFilePath, SharesOneBufferOverwrittenByTheNextCall) {
     const char* second = KMiscTools::makeFilePath("second");
     EXPECT_EQ(first, second);
     EXPECT_EQ(std::string(first), executableDirectory() + "/second");
+}
+
+// What reaches the desktop's opener, a recording xdg-open on PATH. Only web addresses and documents named
+// from the root go out: the opener would take a leading dash for an option of its own, other schemes start
+// whatever program the desktop holds for them, and a relative path names a file in whatever folder the game
+// was started from.
+TEST(Launch, OnlyWebAddressesAndDocumentsFromTheRootReachTheOpener) {
+    TempDir opener;
+    opener.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opener.file("opened") + "'\n");
+    chmod(opener.file("xdg-open").c_str(), 0755);
+    const std::string savedPath = getenv("PATH");
+    setenv("PATH", (opener.path() + ":" + savedPath).c_str(), 1);
+    // The opener runs on after the launch returns; as the subreaper of its descendants this process
+    // gets it as a child, to wait for.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+
+    // The help page's path in a game folder that leaves it no room.
+    KMiscTools::initMiscTools();
+    std::snprintf(KMiscTools::currentFilePath, sizeof KMiscTools::currentFilePath, "/%s",
+                  std::string(250, 'g').c_str());
+    const std::string helpInALongFolder = KMiscTools::makeFilePath("help\\help.html");
+    KMiscTools::initMiscTools();
+
+    struct Case {
+        const char* name;
+        bool document; // launchFile, else launchURL
+        std::string text;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https", false, "https://games.example/more", true},
+        {"http, the scheme in capitals", false, "HTTP://games.example/", true},
+        {"a scheme that only begins with http", false, "httpx://games.example/", false},
+        {"http without its slashes", false, "http:games.example", false},
+        {"an option of the opener", false, "--help", false},
+        {"a document from the root", true, "/usr/share/games/vumo/help/help.html", true},
+        {"a relative document", true, "help/help.html", false},
+        {"the help page when the game's folder is too long for its path", true, helpInALongFolder, false},
+        {"a document that is an option of the opener", true, "-x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(opener.file("opened").c_str());
+        if (c.document) {
+            KMiscTools::launchFile(c.text.c_str(), false);
+        } else {
+            KMiscTools::launchURL(c.text.c_str(), true);
+        }
+        while (waitpid(-1, nullptr, 0) > 0) {
+        }
+        EXPECT_EQ(opener.read("opened"), c.opened ? c.text + "\n" : "");
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    setenv("PATH", savedPath.c_str(), 1);
 }
 
 // What a program prints on its standard output.

@@ -194,6 +194,12 @@ TEST_F(Preferences, ShortFilesReplaceOnlyTheBytesTheyHold) {
         {"9 bytes: best score and music", image(7.0, 0, 0, "").substr(0, 9), 7.0, 0, 1},
         {"16 bytes", image(900.0, 0, 2, "abcdef"), 900.0, 0, 2},
         {"longer than the record", image(5.0, 1, 0, "abcdef") + "tail", 5.0, 1, 0},
+        // A best no score can beat, or none a game makes, is the default's, so that it rises again.
+        {"a NaN best", image(std::nan(""), 0, 1, "abcdef"), 50.0, 0, 1},
+        {"an infinite best", image(HUGE_VAL, 0, 1, "abcdef"), 50.0, 0, 1},
+        {"a best of minus infinity", image(-HUGE_VAL, 0, 1, "abcdef"), 50.0, 0, 1},
+        {"a best below 0", image(-5.0, 0, 1, "abcdef"), 50.0, 0, 1},
+        {"a best of 1e300, however far, stays", image(1e300, 0, 1, "abcdef"), 1e300, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +220,7 @@ TEST_F(Preferences, TheBestScoreRisesOnlyWhenBeaten) {
         {"lower score keeps the best", 300.0, 299.0, 300.0},
         {"equal score keeps the stored value", 300.0, 300.0, 300.0},
         {"higher score replaces it", 300.0, 301.0, 301.0},
+        {"a NaN best is beaten by a score over the default", std::nan(""), 60.0, 60.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,12 +244,12 @@ TEST_F(Preferences, FilesOfAnyLengthAndContentLoadAndSaveAs16Bytes) {
         const std::string saved = dir.read("prefs.raw");
         ASSERT_EQ(saved.size(), 16u);
         // Every byte comes back as read, or as the default where the file was short; but a best score
-        // below this game's score of 0 is raised to it (NaN compares below nothing and stays).
+        // that is not a finite number at or above 0 is the default's.
         std::string expected = image(50.0, 1, 1, std::string(6, '\0'));
         expected.replace(0, std::min<std::size_t>(length, 16), bytes.substr(0, 16));
         double best = 0;
         std::memcpy(&best, expected.data(), sizeof best);
-        if (best < 0) expected.replace(0, 8, image(0.0, 0, 0, "").substr(0, 8));
+        if (!std::isfinite(best) || best < 0) expected.replace(0, 8, image(50.0, 0, 0, "").substr(0, 8));
         EXPECT_EQ(saved, expected);
     }
 }

@@ -64,6 +64,9 @@ TEST_F(ScoresFile, BadContentIsIgnoredRowByRowAndKeyByKey) {
         eleven += row(i, std::to_string(2000 - i), "P" + std::to_string(i), "", "1");
     std::vector<Row> tenOfEleven;
     for (int i = 1; i <= 10; ++i) tenOfEleven.push_back({2000.0 - i, "P" + std::to_string(i), "", 1});
+    // A row's score across the 64 KiB that are read: cut there, it would be another score.
+    std::string pastTheLimit = "[scores]\nscore2=5\n#";
+    pastTheLimit += std::string(64 * 1024 - 10 - pastTheLimit.size() - 1, 'x') + "\nscore1=123456789\n";
     struct Case {
         const char* name;
         std::string text;
@@ -85,6 +88,7 @@ TEST_F(ScoresFile, BadContentIsIgnoredRowByRowAndKeyByKey) {
          "[scores]\n" + row(1, "-5", "a", "", "") + row(2, "nan", "b", "", "") +
              row(3, "1e300", "c", "", "") + row(4, "12abc", "d", "", "") + row(5, "0", "e", "", ""),
          {}},
+        {"a score below 1, a row of 0 once whole", "[scores]\n" + row(1, "0.5", "a", "", ""), {}},
         {"bad date and length left blank",
          "[scores]\n" + row(1, "50", "Ann", "2026-13-01", "-3"),
          {{50, "Ann", "", 0}}},
@@ -102,10 +106,31 @@ TEST_F(ScoresFile, BadContentIsIgnoredRowByRowAndKeyByKey) {
                             "a\xff\xc3"
                             "b",
                             "", ""),
-         {{9,
-           "a?"
-           "?b",
-           "", 0}}},
+         {{9, "a\uFFFD\uFFFDb", "", 0}}},
+        {"a surrogate, which GTK refuses, mended",
+         "[scores]\n" + row(1, "9", "a%ED%A0%80z", "", ""),
+         {{9, "a\uFFFD\uFFFD\uFFFDz", "", 0}}},
+        {"a NUL loses only its own line",
+         "[scores]\n" + row(1, "1200", std::string("A\0nn", 4), "2026-03-04", "95") +
+             row(2, "800", "Bob", "2025-12-31", "61"),
+         {{1200, "", "2026-03-04", 95}, {800, "Bob", "2025-12-31", 61}}},
+        {"a line that is no key loses only itself",
+         "[scores]\nscore1=1200\nthis is no key\nname1=Ann\n=1\n" + row(2, "800", "Bob", "", ""),
+         {{1200, "Ann", "", 0}, {800, "Bob", "", 0}}},
+        {"a name that poses as keys is a name",
+         "[scores]\n" + row(1, "7", "a=b [scores] score2=5", "", "") + row(2, "3", "Bob", "", ""),
+         {{7, "a=b [scores] score2=5", "", 0}, {3, "Bob", "", 0}}},
+        {"a key that only ends in a row's key is not it",
+         "[scores]\nhighscore1=999\nscore1=5\n",
+         {{5, "", "", 0}}},
+        {"keys of another section are not the table's",
+         "[scores]\n" + row(1, "7", "Ann", "", "") + "[other]\n" + row(2, "3", "Bob", "", ""),
+         {{7, "Ann", "", 0}}},
+        {"a section header that is none ends the table's keys",
+         "[scores]\n" + row(1, "7", "Ann", "", "") + "[scores] and more\n" + row(2, "3", "Bob", "", ""),
+         {{7, "Ann", "", 0}}},
+        {"a file past 64 KiB: the line the limit cuts is not read", pastTheLimit, {{5, "", "", 0}}},
+        {"Windows line ends", "[scores]\r\nscore1=12\r\nname1=Ann\r\n", {{12, "Ann", "", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,26 +160,48 @@ TEST_F(ScoresFile, GamesEnterWhereTheirScoresBelongAndOnlyTheTenBestStay) {
 }
 
 TEST_F(ScoresFile, ASaveComesBackAsItWentWhateverTheNames) {
-    const char* names[] = {"Ann", "a=b", "line\nbreak", "[scores]", "%41", "Zoë 東京", "score2=5"};
+    const char* names[] = {"Ann",      "a=b",      "line\nbreak",    "[scores]",       "%41",
+                           "Zoë 東京", "score2=5", " leading blank", "back\\slash\\s", "a\xed\xa0\x80z"};
     for (const char* name : names) {
         sScoreRow game{10, "", "2026-12-21", 42};
         SetScoreName(game, name);
         ASSERT_TRUE(SaveScoreEntry(game));
     }
     const std::vector<Row> before = table();
-    ASSERT_EQ(before.size(), 7u);
+    ASSERT_EQ(before.size(), 10u);
     EXPECT_EQ(before[2].name, "line?break"); // a name is one line
+    EXPECT_EQ(before[7].name, " leading blank");
+    EXPECT_EQ(before[9].name, "a\uFFFD\uFFFD\uFFFDz"); // and UTF-8
     gScoreCount = 0;
     LoadScores();
     EXPECT_EQ(table(), before);
 }
 
+// The save reads the file again under its lock, with the same reader.
 TEST_F(ScoresFile, AGarbledFileLosesNothingGoodToASave) {
-    writeScores("[scores]\n" + row(1, "1200", "Ann", "2026-03-04", "95") + "score2=##\nname2=\x01\x02");
-    ASSERT_TRUE(SaveScoreEntry(sScoreRow{500, "Cy", "2026-12-21", 30}));
-    gScoreCount = 0;
-    LoadScores();
-    EXPECT_EQ(table(), (std::vector<Row>{{1200, "Ann", "2026-03-04", 95}, {500, "Cy", "2026-12-21", 30}}));
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Row> expected;
+    };
+    const Case cases[] = {
+        {"a row without its score",
+         "[scores]\n" + row(1, "1200", "Ann", "2026-03-04", "95") + "score2=##\nname2=\x01\x02",
+         {{1200, "Ann", "2026-03-04", 95}, {500, "Cy", "2026-12-21", 30}}},
+        {"a NUL before more rows",
+         "[scores]\n" + row(1, "1200", "Ann", "2026-03-04", "95") + std::string("\0\n", 2) +
+             row(2, "900", "Dee", "2026-01-02", "70"),
+         {{1200, "Ann", "2026-03-04", 95}, {900, "Dee", "2026-01-02", 70}, {500, "Cy", "2026-12-21", 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeScores(c.text);
+        gScoreCount = 0;
+        ASSERT_TRUE(SaveScoreEntry(sScoreRow{500, "Cy", "2026-12-21", 30}));
+        gScoreCount = 0;
+        LoadScores();
+        EXPECT_EQ(table(), c.expected);
+    }
 }
 
 TEST_F(ScoresFile, ASaveKeepsTheGamesAnotherCopySavedMeanwhile) {

@@ -79,6 +79,19 @@ TEST_F(SettingsFile, BadContentIsIgnoredKeyByKey) {
         {"a negative size", "[window]\nwidth=-640\nheight=480\n", kDefaults},
         {"switches other than 0 and 1", "[window]\nfullscreen=2\n[play]\nlanding=yes\n", kDefaults},
         {"keys outside their section", "width=1280\nheight=960\nlanding=0\n", kDefaults},
+        {"a NUL loses only its own line",
+         "[window]\nwidth=1280\nheight=960\n" + std::string("x\0y=1\n", 6) +
+             "fullscreen=1\n[play]\nlanding=0\n",
+         {1280, 960, false, false}},
+        {"a line that is no key loses only itself",
+         "[window]\nwidth=1280\n!!!\nheight=960\n[play\nfullscreen=1\n",
+         {1280, 960, true, true}},
+        {"a key that only ends in a wanted one is not it",
+         "[window]\nmaxwidth=99\nwidth=1280\nheight=960\n",
+         {1280, 960, true, true}},
+        {"keys under a header that is none, however it is indented, are not the window's",
+         "[window]\n\f[pl\x01y]\nfullscreen=1\n", kDefaults},
+        {"a key of another section is not the window's", "[window]\n[play]\nfullscreen=1\n", kDefaults},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace sound_support;
@@ -81,6 +82,8 @@ TEST_F(SoundModule, StopRewindsToTheFirstOrderAndPositionMovesTheRenderer) {
 TEST_F(SoundModule, LoadsOnlyModulesAndLeavesOtherObjectsAlone) {
     dir.write("tiny.wav", monoWav({1, 2, 3}));
     dir.write("short.mod", tinyMod().substr(0, 600));
+    mkdir(dir.file("v1.2").c_str(), 0755);
+    dir.write("v1.2/tiny.mod", tinyMod());
     struct Case {
         const char* name;
         std::string path;
@@ -88,6 +91,7 @@ TEST_F(SoundModule, LoadsOnlyModulesAndLeavesOtherObjectsAlone) {
     };
     const Case cases[] = {
         {"MOD by extension", dir.file("tiny.mod"), true},
+        {"by the file's own extension, not a folder's", dir.file("v1.2/tiny.mod"), true},
         {"an unknown extension", dir.file("tiny.wav"), false},
         {"a MOD cut short", dir.file("short.mod"), false},
         {"a missing file", dir.file("none.xm"), false},

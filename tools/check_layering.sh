@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the layering that the include roots enforce at build time, with a plain message and before
 # anything is built: what each directory may include of the source tree, and that only platform/ names
-# SDL or GTK (whose headers the system's include path would let anyone reach).
+# SDL, GTK or GLib (whose headers the system's include path would let anyone reach).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,8 +34,8 @@ for rule in "${allowed[@]}"; do
   done < <(grep -rn --include='*.cpp' --include='*.h' '^#include "' "$directory" || true)
 done
 
-if names=$(grep -rlE 'SDL|gtk' --include='*.cpp' --include='*.h' game srcs sound layout 2>/dev/null); then
-  echo "Only platform/ may use SDL or GTK; these files name them:"
+if names=$(grep -rlE 'SDL|gtk|glib|g_key_file|g_utf8' --include='*.cpp' --include='*.h' game srcs sound layout 2>/dev/null); then
+  echo "Only platform/ may use SDL, GTK or GLib; these files name them:"
   echo "$names"
   status=1
 fi
