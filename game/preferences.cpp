@@ -13,6 +13,11 @@ sPreferences gPrefs = {50.0, 1, 1, {}};
 namespace {
 const char kPrefsFile[] = "prefs.raw";
 
+// No game scores NaN, infinity or below 0, and no score could ever beat the first two.
+bool IsScore(double best) {
+    return std::isfinite(best) && best >= 0;
+}
+
 // One save of the record at `path`; false when it could not be made there.
 bool saveAt(const char* path) {
     KSaveFile file;
@@ -20,7 +25,8 @@ bool saveAt(const char* path) {
     // Another game running at the same time may have saved a higher best score since this one
     // started: the higher of the two stays, and the switches are this game's, the one quitting last.
     sPreferences stored{};
-    if (file.read(&stored, sizeof stored) >= sizeof stored.hiscore && stored.hiscore > gPrefs.hiscore) {
+    if (file.read(&stored, sizeof stored) >= sizeof stored.hiscore && IsScore(stored.hiscore) &&
+        stored.hiscore > gPrefs.hiscore) {
         gPrefs.hiscore = stored.hiscore;
     }
     return file.replace(&gPrefs, sizeof gPrefs);
@@ -32,9 +38,8 @@ void LoadHiscore() {
     gPrefs = defaults;
     // A short file replaces only the leading bytes it holds; the defaults keep the rest.
     KSaveFile::load(KPlayerFiles::readPath(kPrefsFile), &gPrefs, sizeof gPrefs);
-    // No game scores NaN, infinity or below 0, and no score could ever beat the first two: such a
-    // best is the default's, so that the best can rise again.
-    if (!std::isfinite(gPrefs.hiscore) || gPrefs.hiscore < 0) gPrefs.hiscore = defaults.hiscore;
+    // Such a best is the default's, so that the best can rise again.
+    if (!IsScore(gPrefs.hiscore)) gPrefs.hiscore = defaults.hiscore;
 }
 
 void SaveHiscore() {

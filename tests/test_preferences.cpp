@@ -221,6 +221,7 @@ TEST_F(Preferences, TheBestScoreRisesOnlyWhenBeaten) {
         {"equal score keeps the stored value", 300.0, 300.0, 300.0},
         {"higher score replaces it", 300.0, 301.0, 301.0},
         {"a NaN best is beaten by a score over the default", std::nan(""), 60.0, 60.0},
+        {"an infinite best is beaten too, not kept as another game's", HUGE_VAL, 60.0, 60.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
