@@ -13,6 +13,9 @@
 #include "srcs/KMiscTools.h"
 #include "srcs/KWindow.h"
 
+#include <climits>
+#include <cstdio>
+
 namespace {
 
 KGraphic* loadedPicture(const char* name) {
@@ -26,6 +29,39 @@ KGraphic* loadedPicture(const char* name) {
 // Inside the button or on its bounds.
 bool onButton(long x, long y, const layout::sRect& button) {
     return x >= button.x1 && x <= button.x2 && y >= button.y1 && y <= button.y2;
+}
+
+// Whether the data folder is there. Without it every picture, sound and the tune would be missing and
+// the window would stay blank without a word, so the player is told which folder the game looked in,
+// once, before anything else is shown. A data folder with some file missing or damaged plays on.
+bool DataFolderFound() {
+    if (KMiscTools::hasDataFolder()) return true;
+    static char directory[PATH_MAX];
+    static char text[PATH_MAX + 256];
+    if (KMiscTools::makeFilePath("data")[0] != '\0') {
+        std::snprintf(text, sizeof text,
+                      "Vumo! cannot find its data: the folder \"data\" is missing from\n%s\n"
+                      "Install the game again, or put its data folder back there.",
+                      KMiscTools::currentFilePath);
+    } else {
+        // The engine's paths hold 259 characters; the folder is named whole all the same.
+        const char* folder = KMiscTools::currentFilePath;
+        if (folder[0] == '\0') {
+            KMiscTools::executableDirectory(directory, sizeof directory);
+            folder = directory;
+        }
+        if (folder[0] != '\0') {
+            std::snprintf(text, sizeof text,
+                          "Vumo! cannot read its data: the path of its folder is too long:\n%s\n"
+                          "Move the game to a folder with a shorter path.",
+                          folder);
+        } else {
+            std::snprintf(text, sizeof text,
+                          "Vumo! cannot find its data: the folder it runs from is unknown.");
+        }
+    }
+    KMiscTools::messageBox("Vumo!", text);
+    return false;
 }
 
 template <typename T> void destroy(T*& object) {
@@ -78,6 +114,8 @@ void FreeSounds() {
 int WinMain(void*, void*, char*, int) {
     KIniReader kini;
     KMiscTools::initMiscTools();
+    // Nothing could be played: the run ends as a failure, the player told why.
+    if (!DataFolderFound()) return 1;
     // kept: the results go unread; without the file or a key the address is empty and its button opens
     // nothing.
     kini.setIni(KMiscTools::makeFilePath("url.ini"));

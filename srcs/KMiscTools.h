@@ -4,6 +4,7 @@
 
 #include "srcs/KLog.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class KMiscTools {
@@ -14,6 +15,12 @@ public:
     static char* makeFilePath(const char* filename);
     // True when the game's directory is an installed game's data directory, not the program's own.
     static bool isInstalled();
+    // True when the game's directory is known and holds the folder "data" (or a link to one), where
+    // every picture, sound and the tune lie.
+    static bool hasDataFolder();
+    // The executable's directory, whole however long, into `out`; empty when it cannot be had or does
+    // not fit in `size` characters.
+    static void executableDirectory(char* out, std::size_t size);
     static void messageBox(const char* title, const char* text);
     static void initMillisecond();
     // Compare readings only by unsigned subtraction: the value wraps at 2^32.
