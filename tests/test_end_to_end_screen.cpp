@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -245,22 +246,27 @@ TEST_F(Screens, FullScreenFromTheDialogCoversTheScreenAndPlays) {
     EXPECT_EQ(after.height, display.height);
 }
 
-// Run on the usual 1024 x 768 display, where the window starts at the frame's size, and on a
+// Run on the usual 1024 x 768 display, where the window starts at the frame's size, on a
 // 1920 x 1080 one, where it starts at twice the frame (1280 x 960: three times would leave no room for
-// a title bar). Sized from outside, to the frame's own size, between two multiples and back, it shows
-// the same frame each time: with the pointer off the window, nothing but the new size makes it show
-// the frame again.
+// a title bar), and on a 512 x 384 one, too small for the frame, where it starts at the largest area
+// of the frame's shape that leaves that room (426 x 319), every button on screen. Sized from outside,
+// to the frame's own size, between two multiples and back (on the small display: to two sizes below
+// the frame's and back), it shows the same frame each time: with the pointer off the window, nothing
+// but the new size makes it show the frame again.
 TEST_F(Screens, TheWindowStartsAtTheLargestWholeMultipleAndFollowsItsSize) {
     const Size display = displaySize();
+    const bool holdsTheFrame = 640 <= display.width && 480 + 64 <= display.height;
     int scale = 1;
     while (640 * (scale + 1) <= display.width && 480 * (scale + 1) + 64 <= display.height) ++scale;
+    const FrameArea fitted = frameArea(display.width, display.height - 64);
+    const Size expected = holdsTheFrame ? Size{640 * scale, 480 * scale} : Size{fitted.width, fitted.height};
 
     start();
     ASSERT_TRUE(answerDialog("press:Ok"));
-    findWindow();
+    findWindow({std::min(expected.width, 640), std::min(expected.height, 480)});
     const WindowPlace place = placeOf(window);
-    EXPECT_EQ(place.width, 640 * scale);
-    EXPECT_EQ(place.height, 480 * scale);
+    EXPECT_EQ(place.width, expected.width);
+    EXPECT_EQ(place.height, expected.height);
     EXPECT_EQ(place.x, (display.width - place.width) / 2);
     EXPECT_EQ(place.y, (display.height - place.height) / 2);
     firstFrame();
@@ -269,11 +275,14 @@ TEST_F(Screens, TheWindowStartsAtTheLargestWholeMultipleAndFollowsItsSize) {
                   std::to_string(display.height - 1));
     const Screen first = stillFrameAtWholeMultiple();
 
-    placeWindow(0, 0, 640, 480);
-    expectShownSoon(first);
-    // 933 x 700 of frame between bars of 33 and 34 pixels: 1.46 times.
-    placeWindow(0, 0, 1000, 700);
-    expectShownSoon(first);
+    // 933 x 700 of frame between bars of 33 and 34 pixels: 1.46 times; 400 x 300 below the frame.
+    const Size sizes[] = {{640, 480}, {1000, 700}, {400, 300}, {480, 300}};
+    for (const Size& size : sizes) {
+        // Sizes from the frame's up where the display holds the frame, smaller ones where it does not.
+        if ((size.width < 640) == holdsTheFrame) continue;
+        placeWindow(0, 0, size.width, size.height);
+        expectShownSoon(first);
+    }
     placeWindow(place.x, place.y, place.width, place.height);
     expectShownSoon(first);
 
