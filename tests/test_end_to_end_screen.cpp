@@ -63,7 +63,8 @@ bool uniformAround(const Screen& frame, int x, int y) {
 // black. At a whole multiple every window pixel of a frame pixel's block is that frame pixel. Between
 // two multiples a frame pixel's edges are smoothed into its neighbours' over a window pixel at most: the
 // window pixel at a frame pixel's centre shows its colour within two levels, from twice the frame up
-// wherever that is; below, where a frame pixel is less than two window pixels wide, only where its
+// wherever that is; below, where a frame pixel is less than two window pixels wide, and wherever the
+// frame is `smoothed` (scaled linearly, its edges spread over a whole frame pixel), only where its
 // neighbours share its colour.
 struct Showing {
     int litBarPixels = 0, compared = 0, wrong = 0;
@@ -78,7 +79,7 @@ std::ostream& operator<<(std::ostream& out, const Showing& showing) {
                << " frame pixels compared shown wrong; the first: " << showing.firstWrong;
 }
 
-Showing showing(const WindowShot& shot, const Screen& frame) {
+Showing showing(const WindowShot& shot, const Screen& frame, bool smoothed = false) {
     Showing result;
     const FrameArea area = frameArea(shot.width, shot.height);
     for (int y = 0; y < shot.height; ++y) {
@@ -93,7 +94,8 @@ Showing showing(const WindowShot& shot, const Screen& frame) {
     const bool wholeMultiple = area.width == 640 * scale && area.height == 480 * scale;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            if (area.width < 2 * 640 && !wholeMultiple && !uniformAround(frame, x, y)) continue;
+            const bool edgesSpread = smoothed || (area.width < 2 * 640 && !wholeMultiple);
+            if (edgesSpread && !uniformAround(frame, x, y)) continue;
             ++result.compared;
             const unsigned char* expected = frame.at(x, y);
             const unsigned char* shown = nullptr;
@@ -165,13 +167,13 @@ protected:
     }
     // The window shows `frame` at its size within ten seconds: the game shows it again once it has
     // seen the window's new size, at the machine's pace.
-    void expectShownSoon(const Screen& frame) {
+    void expectShownSoon(const Screen& frame, bool smoothed = false) {
         WindowShot shot = shoot();
-        Showing shown = showing(shot, frame);
+        Showing shown = showing(shot, frame, smoothed);
         for (int i = 0; i < 100 && !shown.right(); ++i) {
             usleep(100000);
             shot = shoot();
-            shown = showing(shot, frame);
+            shown = showing(shot, frame, smoothed);
         }
         EXPECT_TRUE(shown.right()) << "in a window of " << shot.width << " x " << shot.height << ": "
                                    << shown;
@@ -287,6 +289,29 @@ TEST_F(Screens, TheWindowStartsAtTheLargestWholeMultipleAndFollowsItsSize) {
     expectShownSoon(first);
 
     playThrowAndQuit();
+}
+
+// Run on a 4500 x 3400 display (elsewhere skipped), where the window starts at six times the frame.
+// Sized to 4490 x 3368 it shows the frame 7.02 times, which would take an enlarged image of eight
+// times, 5120 x 3840, past the 16 M pixels the composer allows that image: the frame is scaled
+// linearly instead, never left black. Sized again to 1.46 times, it is shown sharp once more.
+TEST_F(Screens, PastTheEnlargedImagesLimitTheFrameIsScaledLinearly) {
+    const Size display = displaySize();
+    if (display.width < 4490 || display.height < 3368) GTEST_SKIP() << "needs a display of 4490 x 3368";
+    start();
+    ASSERT_TRUE(answerDialog("press:Ok"));
+    findWindow();
+    firstFrame();
+    commandOutput("xdotool mousemove " + std::to_string(display.width - 1) + " " +
+                  std::to_string(display.height - 1));
+    const Screen first = stillFrameAtWholeMultiple();
+
+    placeWindow(0, 0, 4490, 3368);
+    expectShownSoon(first, true);
+    placeWindow(0, 0, 1000, 700);
+    expectShownSoon(first);
+    click(580, 440); // Quit
+    expectCleanEnd();
 }
 
 struct PagePress {
