@@ -207,6 +207,24 @@ protected:
         EXPECT_EQ(prefs.st_size, 16);
     }
 
+    // Where the window starts on a display of that size: at the largest whole multiple of the frame
+    // that leaves 64 pixels for a title bar, or where not even the frame does, at the largest area of
+    // its shape that does.
+    static Size startingWindow(const Size& display) {
+        if (640 > display.width || 480 + 64 > display.height) {
+            const FrameArea fitted = frameArea(display.width, display.height - 64);
+            return {fitted.width, fitted.height};
+        }
+        int scale = 1;
+        while (640 * (scale + 1) <= display.width && 480 * (scale + 1) + 64 <= display.height) ++scale;
+        return {640 * scale, 480 * scale};
+    }
+    // The program's window, as large as it starts at least.
+    void findStartingWindow(const Size& display) {
+        const Size start = startingWindow(display);
+        findWindow({std::min(start.width, 640), std::min(start.height, 480)});
+    }
+
     const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
 };
 
@@ -216,10 +234,12 @@ protected:
 // 1440 x 1080 at 2.25 times, between black bars of 240 pixels).
 TEST_F(Screens, FullScreenFromTheDialogCoversTheScreenAndPlays) {
     const Size display = displaySize();
-    // The first screen of a window first, from a program of its own that leaves no preferences.
+    // The first screen of a window first, from a program of its own that leaves no preferences, at the
+    // frame's own size: the window starts smaller where the display leaves no room for a title bar.
     start();
     ASSERT_TRUE(answerDialog("press:Ok"));
-    findWindow();
+    findStartingWindow(display);
+    placeWindow(0, 0, 640, 480);
     firstFrame();
     point(300, 470);
     const Screen windowed = stillFrameAtWholeMultiple();
@@ -257,15 +277,12 @@ TEST_F(Screens, FullScreenFromTheDialogCoversTheScreenAndPlays) {
 // but the new size makes it show the frame again.
 TEST_F(Screens, TheWindowStartsAtTheLargestWholeMultipleAndFollowsItsSize) {
     const Size display = displaySize();
-    const bool holdsTheFrame = 640 <= display.width && 480 + 64 <= display.height;
-    int scale = 1;
-    while (640 * (scale + 1) <= display.width && 480 * (scale + 1) + 64 <= display.height) ++scale;
-    const FrameArea fitted = frameArea(display.width, display.height - 64);
-    const Size expected = holdsTheFrame ? Size{640 * scale, 480 * scale} : Size{fitted.width, fitted.height};
+    const Size expected = startingWindow(display);
+    const bool holdsTheFrame = expected.width >= 640;
 
     start();
     ASSERT_TRUE(answerDialog("press:Ok"));
-    findWindow({std::min(expected.width, 640), std::min(expected.height, 480)});
+    findStartingWindow(display);
     const WindowPlace place = placeOf(window);
     EXPECT_EQ(place.width, expected.width);
     EXPECT_EQ(place.height, expected.height);
