@@ -31,14 +31,21 @@ bool onButton(long x, long y, const layout::sRect& button) {
     return x >= button.x1 && x <= button.x2 && y >= button.y1 && y <= button.y2;
 }
 
-// Whether the data folder is there. Without it every picture, sound and the tune would be missing and
-// the window would stay blank without a word, so the player is told which folder the game looked in,
-// once, before anything else is shown. A data folder with some file missing or damaged plays on.
+// Whether the data folder is there and open to the player. Without it every picture, sound and the
+// tune would be missing and the window would stay blank without a word, so the player is told which
+// folder the game looked in, once, before anything else is shown. A data folder with some file
+// missing or damaged plays on.
 bool DataFolderFound() {
-    if (KMiscTools::hasDataFolder()) return true;
     static char directory[PATH_MAX];
     static char text[PATH_MAX + 256];
-    if (KMiscTools::makeFilePath("data")[0] != '\0') {
+    const EDataFolder data = KMiscTools::dataFolder();
+    if (data == EDataFolder::found) return true;
+    if (data == EDataFolder::closed) {
+        std::snprintf(text, sizeof text,
+                      "Vumo! cannot read its data: you may not open the folder\n%s/data\n"
+                      "Ask whoever installed the game to let you, or install it again.",
+                      KMiscTools::currentFilePath);
+    } else if (data == EDataFolder::missing) {
         std::snprintf(text, sizeof text,
                       "Vumo! cannot find its data: the folder \"data\" is missing from\n%s\n"
                       "Install the game again, or put its data folder back there.",

@@ -15,6 +15,8 @@ std::FILE* openRegularFile(const char* path);
 
 // Whether `path` names a directory (links followed).
 bool isDirectory(const char* path);
+// Whether the user may open what lies in the directory `path` names: it may search it.
+bool mayEnterDirectory(const char* path);
 // Whether anything at all is named `path`: a file of any kind, or a link even to nothing.
 bool exists(const char* path);
 // Makes the directory `path` and every missing one above it, each new one the user's alone (0700).

@@ -1,5 +1,5 @@
 // Regular files, directories and the user's data directory on POSIX. Depends on: open, stat, fstat,
-// fcntl, mkdir, the environment. Limits: a file replaced between the check and the read is read as it
+// fcntl, mkdir, access, the environment. Limits: a file replaced between the check and the read is read as it
 // is then; the check is on the descriptor itself, so it cannot be a FIFO.
 #include "platform/files.h"
 
@@ -34,6 +34,10 @@ std::FILE* openRegularFile(const char* path) {
 bool isDirectory(const char* path) {
     struct stat named {};
     return stat(path, &named) == 0 && S_ISDIR(named.st_mode);
+}
+
+bool mayEnterDirectory(const char* path) {
+    return isDirectory(path) && access(path, X_OK) == 0;
 }
 
 bool exists(const char* path) {

@@ -66,9 +66,11 @@ bool KMiscTools::isInstalled() {
     return installed;
 }
 
-bool KMiscTools::hasDataFolder() {
+EDataFolder KMiscTools::dataFolder() {
     const char* folder = makeFilePath("data");
-    return folder[0] != '\0' && platform::isDirectory(folder);
+    if (folder[0] == '\0') return EDataFolder::unnamed;
+    if (!platform::isDirectory(folder)) return EDataFolder::missing;
+    return platform::mayEnterDirectory(folder) ? EDataFolder::found : EDataFolder::closed;
 }
 
 char* KMiscTools::makeFilePath(const char* filename) {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+enum class EDataFolder { found, missing, closed, unnamed };
+
 class KMiscTools {
 public:
     static void initMiscTools();
@@ -15,9 +17,10 @@ public:
     static char* makeFilePath(const char* filename);
     // True when the game's directory is an installed game's data directory, not the program's own.
     static bool isInstalled();
-    // True when the game's directory is known and holds the folder "data" (or a link to one), where
-    // every picture, sound and the tune lie.
-    static bool hasDataFolder();
+    // Where the folder "data" of the game's directory stands, where every picture, sound and the tune
+    // lie: there (a folder or a link to one), missing, there but closed to the player, or not to be
+    // named, the game's directory being unknown or too long for the engine's paths.
+    static EDataFolder dataFolder();
     // The executable's directory, whole however long, into `out`; empty when it cannot be had or does
     // not fit in `size` characters.
     static void executableDirectory(char* out, std::size_t size);

@@ -193,6 +193,7 @@ struct NoData {
     std::string folder; // the one named, below the copy
     const char* says;
     std::string namesLeft; // what the copy holds at its top afterwards
+    bool asPlayer = false; // played by a player who owns nothing of the copy
 };
 const NoData kNoData[] = {
     {"an executable's path longer than 259 characters", moveDeeper, "/" + kDeep,
@@ -203,6 +204,12 @@ const NoData kNoData[] = {
          plantRecord(dir);
      },
      "", "the folder \"data\" is missing", "help\nlog\nprefs.raw\nstderr\nurl.ini\nvumo\n"},
+    {"a data folder the player may not open",
+     [](TempDir& dir) {
+         chmod(dir.file("data").c_str(), 0);
+         plantRecord(dir);
+     },
+     "/data", "you may not open the folder", "data\nhelp\nlog\nprefs.raw\nstderr\nurl.ini\nvumo\n", true},
 };
 
 std::vector<Case> notAFileCases() {
@@ -220,7 +227,8 @@ std::vector<Case> notAFileCases() {
                              3, "dummy"});
         }
     }
-    for (const NoData& row : kNoData) cases.push_back({row.name, bestScoreRecord(0), row.fault, 3, "dummy"});
+    for (const NoData& row : kNoData)
+        cases.push_back({row.name, bestScoreRecord(0), row.fault, 3, "dummy", row.asPlayer});
     return cases;
 }
 
@@ -266,7 +274,10 @@ Outcome playOnce(const Case& c) {
         c.readOnly ? withoutWriteAccess(dir, home, c.homeReadOnly, player) : inHome(home.path(), player);
     const pid_t game = spawnProcess(command, dir.file("log"));
     outcome.status = waitForExit(game, 120);
-    if (c.readOnly) chmod(dir.path().c_str(), 0700); // so that it can be removed
+    if (c.readOnly) { // so that they can be removed
+        chmod(dir.path().c_str(), 0700);
+        chmod(dir.file("data").c_str(), 0700);
+    }
     outcome.prefs = dir.read("prefs.raw");
     struct stat prefs {};
     if (stat(dir.file("prefs.raw").c_str(), &prefs) == 0) outcome.prefsTime = prefs.st_mtime;
