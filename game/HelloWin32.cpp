@@ -13,6 +13,8 @@
 #include "srcs/KMiscTools.h"
 #include "srcs/KWindow.h"
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -39,6 +41,46 @@ void readAddress(KIniReader& ini, const char* key, char (&address)[260]) {
     // opens nothing.
     ini.getString("DATA", key, whole, sizeof whole);
     if (std::strlen(whole) < sizeof address) std::memcpy(address, whole, sizeof address);
+}
+
+// Whether the data folder is there and open to the player. Without it every picture, sound and the
+// tune would be missing and the window would stay blank without a word, so the player is told which
+// folder the game looked in, once, before anything else is shown. A data folder with some file
+// missing or damaged plays on.
+bool DataFolderFound() {
+    static char directory[PATH_MAX];
+    static char text[PATH_MAX + 256];
+    const EDataFolder data = KMiscTools::dataFolder();
+    if (data == EDataFolder::found) return true;
+    if (data == EDataFolder::closed) {
+        std::snprintf(text, sizeof text,
+                      "Vumo! cannot read its data: you may not open the folder\n%s/data\n"
+                      "Ask whoever installed the game to let you, or install it again.",
+                      KMiscTools::currentFilePath);
+    } else if (data == EDataFolder::missing) {
+        std::snprintf(text, sizeof text,
+                      "Vumo! cannot find its data: the folder \"data\" is missing from\n%s\n"
+                      "Install the game again, or put its data folder back there.",
+                      KMiscTools::currentFilePath);
+    } else {
+        // The engine's paths hold 259 characters; the folder is named whole all the same.
+        const char* folder = KMiscTools::currentFilePath;
+        if (folder[0] == '\0') {
+            KMiscTools::executableDirectory(directory, sizeof directory);
+            folder = directory;
+        }
+        if (folder[0] != '\0') {
+            std::snprintf(text, sizeof text,
+                          "Vumo! cannot read its data: the path of its folder is too long:\n%s\n"
+                          "Move the game to a folder with a shorter path.",
+                          folder);
+        } else {
+            std::snprintf(text, sizeof text,
+                          "Vumo! cannot find its data: the folder it runs from is unknown.");
+        }
+    }
+    KMiscTools::messageBox("Vumo!", text);
+    return false;
 }
 
 template <typename T> void destroy(T*& object) {
@@ -91,6 +133,8 @@ void FreeSounds() {
 int WinMain(void*, void*, char*, int) {
     KIniReader kini;
     KMiscTools::initMiscTools();
+    // Nothing could be played: the run ends as a failure, the player told why.
+    if (!DataFolderFound()) return 1;
     // kept: the result goes unread; without the file each address is empty and its button opens nothing.
     kini.setIni(KMiscTools::makeFilePath("url.ini"));
     readAddress(kini, "urldriver", urlDriver);

@@ -31,6 +31,8 @@ PlayersFile playersFile(const char* path);
 
 // Whether `path` names a directory (links followed).
 bool isDirectory(const char* path);
+// Whether the user may open what lies in the directory `path` names: it may search it.
+bool mayEnterDirectory(const char* path);
 // Makes the directory `path` and every missing one above it, each new one the user's alone (0700).
 // True when `path` is a directory at the end.
 bool makeDirectories(const char* path);

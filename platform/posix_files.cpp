@@ -1,5 +1,5 @@
 // Regular files, directories and the user's data directory on POSIX. Depends on: open, openat, stat,
-// fstat, fcntl, mkdir, getpwuid_r, the environment. Limits: a file replaced between the check and the
+// fstat, fcntl, mkdir, access, getpwuid_r, the environment. Limits: a file replaced between the check and the
 // read is read as it is then; the check is on the descriptor itself, so it cannot be a FIFO.
 #include "platform/files.h"
 
@@ -66,6 +66,10 @@ PlayersFile playersFile(const char* path) {
 bool isDirectory(const char* path) {
     struct stat named {};
     return stat(path, &named) == 0 && S_ISDIR(named.st_mode);
+}
+
+bool mayEnterDirectory(const char* path) {
+    return isDirectory(path) && access(path, X_OK) == 0;
 }
 
 bool makeDirectories(const char* path) {

@@ -128,17 +128,19 @@ bool usableDesktopSize(int* width, int* height) {
     return true;
 }
 
-Window* createWindow(const char* title, int width, int height, int scale, int colourBits, bool fullscreen) {
+Window* createWindow(const char* title, int width, int height, int clientWidth, int clientHeight,
+                     int colourBits, bool fullscreen) {
     // Events left from an earlier window (a quit pushed by terminate) are not this one's.
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     // Full screen switches the display to the frame's size where it can; elsewhere the window covers
     // the desktop as it is, and the frame is scaled to it.
     Uint32 shown = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    int clientWidth = width * scale;
-    int clientHeight = height * scale;
+    const int leastWidth = SDL_min(width, clientWidth), leastHeight = SDL_min(height, clientHeight);
     SDL_DisplayMode desktop;
     if (fullscreen && displayOffersMode(width, height)) {
         shown |= SDL_WINDOW_FULLSCREEN;
+        clientWidth = width;
+        clientHeight = height;
     } else if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         // Borderless and of the desktop's size too, so that the window covers the screen even where
         // no window manager is there to make it full screen.
@@ -163,7 +165,7 @@ Window* createWindow(const char* title, int width, int height, int scale, int co
         delete window;
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window->sdl, width, height);
+    SDL_SetWindowMinimumSize(window->sdl, leastWidth, leastHeight);
     setIcon(window->sdl);
     SDL_RaiseWindow(window->sdl);
     return window;

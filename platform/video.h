@@ -27,12 +27,13 @@ enum class PixelFormat { accelerated, unaccelerated, none };
 // The desktop's usable area (without panels and docks) in window coordinates; false without a display.
 bool usableDesktopSize(int* width, int* height);
 
-// Makes the window for a frame of width x height: centred, resizable but never smaller than the frame,
-// with a client area of `scale` times the frame. Full screen switches the display to a mode of the
-// frame's size until the window goes, or without such a mode covers the desktop at its own resolution.
-// The desktop's colour depth stays as it is. Shows the window with input focus. nullptr when no window
-// at all can be made.
-Window* createWindow(const char* title, int width, int height, int scale, int colourBits, bool fullscreen);
+// Makes the window for a frame of width x height: centred, resizable, with a client area of
+// clientWidth x clientHeight, and never smaller than the frame or, where that is smaller, that area.
+// Full screen switches the display to a mode of the frame's size until the window goes, or without
+// such a mode covers the desktop at its own resolution. The desktop's colour depth stays as it is.
+// Shows the window with input focus. nullptr when no window at all can be made.
+Window* createWindow(const char* title, int width, int height, int clientWidth, int clientHeight,
+                     int colourBits, bool fullscreen);
 void destroyWindow(Window* window);
 // Pins the window to the frame's own size, for a frame that cannot be scaled: not resizable, and full
 // screen at the desktop's resolution becomes a borderless window of the frame's size in the middle.

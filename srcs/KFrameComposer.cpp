@@ -54,6 +54,14 @@ sOffscreen gFrame;
 // that only what changed since it was last made is scaled up again.
 sOffscreen gEnlarged;
 bool gEnlargedCurrent = false;
+// The enlarged image's sides are the driver's largest texture's at most, and its pixels at most 16 M:
+// 64 MiB of video memory at the four bytes a driver keeps a pixel in, about half of what the whole
+// game holds while it plays, and enough for every display up to 5K (on 4K the image is 3200 x 2400).
+// Larger, the frame is scaled linearly, as it is when the driver refuses the image.
+constexpr int64_t kMostEnlargedPixels = 4096 * 4096;
+GLint gMostTextureSide = 0;
+// The drawable size the enlarged image was last made or refused for: only a new size asks again.
+int gDecidedWidth = 0, gDecidedHeight = 0;
 // What the composes since the last present redrew.
 sFrameRect gUnpresented = {0, 0, 0, 0};
 int32_t gRedrawnPixels = 0;
@@ -120,6 +128,15 @@ bool make(sOffscreen& image, int width, int height) {
     return false;
 }
 
+// Makes the enlarged image of width x height unless it is that already; refused, there is none.
+void prepareEnlarged(int width, int height) {
+    if (gEnlarged.width == width && gEnlarged.height == height) return;
+    gEnlargedCurrent = false;
+    const bool allowed = width <= gMostTextureSide && height <= gMostTextureSide &&
+                         static_cast<int64_t>(width) * height <= kMostEnlargedPixels;
+    if (!allowed || !make(gEnlarged, width, height)) release(gEnlarged);
+}
+
 sFrameRect wholeFrame() {
     return {0, 0, static_cast<int16_t>(gFrame.width), static_cast<int16_t>(gFrame.height)};
 }
@@ -168,6 +185,8 @@ void startNextList() {
 bool KFrameComposer::open(int width, int height) {
     close();
     if (!loadCalls() || !make(gFrame, width, height)) return false;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gMostTextureSide);
+    gDecidedWidth = gDecidedHeight = 0;
     gOpen = true;
     gPreviousValid = false;
     gShownSoFar = false;
@@ -268,23 +287,24 @@ void KFrameComposer::present(int drawableWidth, int drawableHeight) {
         area.width % w == 0 && area.height % h == 0 && area.width / w == area.height / h;
     const bool between = !wholeMultiple && area.width > w;
     const int factor = area.width / w + 1;
-    if (between && gEnlarged.width != w * factor) {
-        gEnlargedCurrent = false;
-        if (!make(gEnlarged, w * factor, h * factor)) {
-            gCalls.bind(GL_FRAMEBUFFER, gFrame.framebuffer);
-            return;
-        }
+    if (!between) {
+        gDecidedWidth = gDecidedHeight = 0;
+    } else if (drawableWidth != gDecidedWidth || drawableHeight != gDecidedHeight) {
+        prepareEnlarged(w * factor, h * factor);
+        gDecidedWidth = drawableWidth;
+        gDecidedHeight = drawableHeight;
     }
+    const bool sharp = between && gEnlarged.width == w * factor && gEnlarged.height == h * factor;
     const sFrameRect changed = gEnlargedCurrent ? gUnpresented : wholeFrame();
     gUnpresented = sFrameRect{0, 0, 0, 0};
-    gEnlargedCurrent = between;
+    gEnlargedCurrent = sharp;
     gCalls.bind(GL_FRAMEBUFFER, 0);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     gCalls.bind(GL_READ_FRAMEBUFFER, gFrame.framebuffer);
-    if (!between) {
+    if (!sharp) {
         // A whole multiple is crisp with nearest filtering (at 1 x a plain copy); smaller than the
-        // frame can only be blurred.
+        // frame, or between multiples without the enlarged image, it can only be blurred.
         gCalls.blit(0, 0, w, h, left, bottom, left + area.width, bottom + area.height, GL_COLOR_BUFFER_BIT,
                     wholeMultiple ? GL_NEAREST : GL_LINEAR);
     } else {

@@ -41,27 +41,37 @@ bool findInstalledDataWhenNoneBeside(char (&directory)[260]) {
 }
 } // namespace
 
-void KMiscTools::initMiscTools() {
+void KMiscTools::executableDirectory(char* out, std::size_t size) {
     // Read whole, so that the directory is found in the real path, never in one cut short inside it.
     char executable[platform::kLongestPath];
-    currentFilePath[0] = '\0';
-    if (platform::executablePath(executable, sizeof executable)) {
-        // kept: index 0 is never examined: a path with no separator after its first character stays whole.
-        for (std::size_t i = std::strlen(executable); i >= 1; --i) {
-            if (executable[i] == '/') {
-                executable[i] = '\0';
-                break;
-            }
+    if (size > 0) out[0] = '\0';
+    if (!platform::executablePath(executable, sizeof executable)) return;
+    // kept: index 0 is never examined: a path with no separator after its first character stays whole.
+    for (std::size_t i = std::strlen(executable); i >= 1; --i) {
+        if (executable[i] == '/') {
+            executable[i] = '\0';
+            break;
         }
-        // A directory that does not fit stays unknown rather than cut, which would name another one.
-        if (std::strlen(executable) < sizeof currentFilePath) std::strcpy(currentFilePath, executable);
     }
+    if (std::strlen(executable) < size) std::strcpy(out, executable);
+}
+
+void KMiscTools::initMiscTools() {
+    // A directory that does not fit stays unknown rather than cut, which would name another one.
+    executableDirectory(currentFilePath, sizeof currentFilePath);
     installed = findInstalledDataWhenNoneBeside(currentFilePath);
     initMillisecond();
 }
 
 bool KMiscTools::isInstalled() {
     return installed;
+}
+
+EDataFolder KMiscTools::dataFolder() {
+    const char* folder = makeFilePath("data");
+    if (folder[0] == '\0') return EDataFolder::unnamed;
+    if (!platform::isDirectory(folder)) return EDataFolder::missing;
+    return platform::mayEnterDirectory(folder) ? EDataFolder::found : EDataFolder::closed;
 }
 
 char* KMiscTools::makeFilePath(const char* filename) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+enum class EDataFolder { found, missing, closed, unnamed };
+
 class KMiscTools {
 public:
     static void initMiscTools();
@@ -16,6 +18,13 @@ public:
     static char* makeFilePath(const char* filename);
     // True when the game's directory is an installed game's data directory, not the program's own.
     static bool isInstalled();
+    // Where the folder "data" of the game's directory stands, where every picture, sound and the tune
+    // lie: there (a folder or a link to one), missing, there but closed to the player, or not to be
+    // named, the game's directory being unknown or too long for the engine's paths.
+    static EDataFolder dataFolder();
+    // The executable's directory, whole however long, into `out`; empty when it cannot be had or does
+    // not fit in `size` characters.
+    static void executableDirectory(char* out, std::size_t size);
     static void messageBox(const char* title, const char* text);
     // Copies `text` into `out` of `size` bytes (at least 1) as UTF-8, each byte that begins no
     // well-formed character turned into U+FFFD, cut at a whole character: what GTK shows without a

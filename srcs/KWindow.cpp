@@ -10,6 +10,7 @@
 #include "srcs/KMiscTools.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -36,19 +37,33 @@ constexpr int focusPollMilliseconds = 100;
 // What a window's title bar and borders may take beside its client area.
 constexpr int titleBarRoom = 64;
 
-// The largest whole multiple of the frame that the desktop holds with room for the title bar.
-int startingScale(int width, int height) {
+struct sClientSize {
+    int width, height;
+};
+
+// The size a window starts at: the largest whole multiple of the frame that the desktop's usable area
+// holds with room for the title bar; where not even the frame fits, the largest area of its shape
+// that does, so that every button is on screen.
+sClientSize startingSize(int width, int height) {
     int usableWidth = 0, usableHeight = 0;
-    if (!platform::usableDesktopSize(&usableWidth, &usableHeight)) return 1;
+    if (!platform::usableDesktopSize(&usableWidth, &usableHeight)) return {width, height};
+    const int roomWidth = usableWidth, roomHeight = usableHeight - titleBarRoom;
+    if (roomWidth < width || roomHeight < height) {
+        // Full width where the room is the narrower of the two, full height otherwise.
+        if (static_cast<int64_t>(roomWidth) * height > static_cast<int64_t>(roomHeight) * width) {
+            return {std::max(1, roomHeight * width / height), std::max(1, roomHeight)};
+        }
+        return {std::max(1, roomWidth), std::max(1, roomWidth * height / width)};
+    }
     int scale = 1;
-    while (width * (scale + 1) <= usableWidth && height * (scale + 1) + titleBarRoom <= usableHeight) ++scale;
-    return scale;
+    while (width * (scale + 1) <= roomWidth && height * (scale + 1) <= roomHeight) ++scale;
+    return {width * scale, height * scale};
 }
 
-// A client size of at least the frame's that the desktop's usable area holds with its title bar.
-bool fitsDesktop(int clientWidth, int clientHeight, int width, int height) {
+// A client size of at least `least` that the desktop's usable area holds with its title bar.
+bool fitsDesktop(int clientWidth, int clientHeight, sClientSize least) {
     int usableWidth = 0, usableHeight = 0;
-    if (clientWidth < width || clientHeight < height) return false;
+    if (clientWidth < least.width || clientHeight < least.height) return false;
     if (!platform::usableDesktopSize(&usableWidth, &usableHeight)) return false;
     return clientWidth <= usableWidth && clientHeight + titleBarRoom <= usableHeight;
 }
@@ -100,13 +115,14 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     _fullscreen = !windowed;
     _windowWidth = width;
     _windowHeight = height;
-    _hwnd = platform::createWindow(windowTitle, width, height, _fullscreen ? 1 : startingScale(width, height),
-                                   depth, _fullscreen);
+    // On a desktop smaller than the frame the window may be as small as it starts.
+    const sClientSize start = startingSize(width, height);
+    const sClientSize least = {std::min<int>(width, start.width), std::min<int>(height, start.height)};
+    _hwnd = platform::createWindow(windowTitle, width, height, start.width, start.height, depth, _fullscreen);
     if (!_hwnd) return false;
-    if (!fitsDesktop(_windowedWidth, _windowedHeight, width, height)) {
-        const int scale = startingScale(width, height);
-        _windowedWidth = width * scale;
-        _windowedHeight = height * scale;
+    if (!fitsDesktop(_windowedWidth, _windowedHeight, least)) {
+        _windowedWidth = start.width;
+        _windowedHeight = start.height;
     } else if (!_fullscreen) {
         platform::resizeWindow(_hwnd, _windowedWidth, _windowedHeight);
     }

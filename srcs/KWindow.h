@@ -48,7 +48,8 @@ public:
     // The window's client size when it is not full screen: now, or as it was before full screen.
     static void getWindowedSize(int* width, int* height);
     // Before createGameWindow: the client size a window starts at, and returns to from full screen
-    // (at least the frame's), instead of the largest whole multiple of the frame the desktop holds.
+    // (at least the frame's, or the starting size on a desktop too small for the frame), instead of
+    // the largest whole multiple of the frame the desktop holds.
     static void setWindowedSize(int width, int height);
     // True from a successful window creation until the window is destroyed.
     static bool hasWindow() { return _hwnd != nullptr; }

@@ -222,9 +222,10 @@ protected:
         return place;
     }
 
-    // The program's visible window, the one never smaller than the frame (its dialog is). Searched for
-    // by process, not by title: the title is set as UTF-8, which xdotool cannot match.
-    void findWindow() {
+    // The program's visible window, the one never smaller than the frame (its dialog is), or on a
+    // display too small for the frame never smaller than `least`. Searched for by process, not by
+    // title: the title is set as UTF-8, which xdotool cannot match.
+    void findWindow(std::pair<int, int> least = {kFrameWidth, kFrameHeight}) {
         window.clear();
         const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(program);
         for (int attempt = 0; attempt < 100 && window.empty(); ++attempt) {
@@ -233,7 +234,7 @@ protected:
                 const std::string id = ids.substr(at, end - at);
                 if (id.empty()) continue;
                 const WindowPlace place = placeOf(id);
-                if (place.width >= kFrameWidth && place.height >= kFrameHeight) window = id;
+                if (place.width >= least.first && place.height >= least.second) window = id;
             }
             if (window.empty()) usleep(100000);
         }

@@ -3,8 +3,8 @@
 # presses Play, throws the ball once, lets the game run, presses Quit and waits for the program to
 # end. The program is DIRECTORY/vumo (a copy of the build's runtime directory), or PROGRAM (an installed
 # one); it runs in DIRECTORY, its standard error in DIRECTORY/stderr. Exits with the program's status;
-# 124 when it did not end in time, 125 when no game window appeared. With PLAY_ONCE_DURING set, that
-# command runs in the middle of the game with VUMO_PID in its environment.
+# 124 when it did not end in time, 125 when it ended well but no game window appeared. With
+# PLAY_ONCE_DURING set, that command runs in the middle of the game with VUMO_PID in its environment.
 #   tests/play_once.sh DIRECTORY [seconds of play, default 7: some 500 frames] [PROGRAM]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -58,7 +58,7 @@ for _ in $(seq 300); do
   if ! kill -0 "$program" 2>/dev/null; then
     wait "$program"
     status=$?
-    [ -n "$window" ] || exit 125
+    [ -n "$window" ] || [ "$status" != 0 ] || exit 125
     exit "$status"
   fi
   sleep 0.1

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -62,7 +63,8 @@ bool uniformAround(const Screen& frame, int x, int y) {
 // black. At a whole multiple every window pixel of a frame pixel's block is that frame pixel. Between
 // two multiples a frame pixel's edges are smoothed into its neighbours' over a window pixel at most: the
 // window pixel at a frame pixel's centre shows its colour within two levels, from twice the frame up
-// wherever that is; below, where a frame pixel is less than two window pixels wide, only where its
+// wherever that is; below, where a frame pixel is less than two window pixels wide, and wherever the
+// frame is `smoothed` (scaled linearly, its edges spread over a whole frame pixel), only where its
 // neighbours share its colour.
 struct Showing {
     int litBarPixels = 0, compared = 0, wrong = 0;
@@ -77,7 +79,7 @@ std::ostream& operator<<(std::ostream& out, const Showing& showing) {
                << " frame pixels compared shown wrong; the first: " << showing.firstWrong;
 }
 
-Showing showing(const WindowShot& shot, const Screen& frame) {
+Showing showing(const WindowShot& shot, const Screen& frame, bool smoothed = false) {
     Showing result;
     const FrameArea area = frameArea(shot.width, shot.height);
     for (int y = 0; y < shot.height; ++y) {
@@ -92,7 +94,8 @@ Showing showing(const WindowShot& shot, const Screen& frame) {
     const bool wholeMultiple = area.width == 640 * scale && area.height == 480 * scale;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            if (area.width < 2 * 640 && !wholeMultiple && !uniformAround(frame, x, y)) continue;
+            const bool edgesSpread = smoothed || (area.width < 2 * 640 && !wholeMultiple);
+            if (edgesSpread && !uniformAround(frame, x, y)) continue;
             ++result.compared;
             const unsigned char* expected = frame.at(x, y);
             const unsigned char* shown = nullptr;
@@ -164,13 +167,13 @@ protected:
     }
     // The window shows `frame` at its size within ten seconds: the game shows it again once it has
     // seen the window's new size, at the machine's pace.
-    void expectShownSoon(const Screen& frame) {
+    void expectShownSoon(const Screen& frame, bool smoothed = false) {
         WindowShot shot = shoot();
-        Showing shown = showing(shot, frame);
+        Showing shown = showing(shot, frame, smoothed);
         for (int i = 0; i < 100 && !shown.right(); ++i) {
             usleep(100000);
             shot = shoot();
-            shown = showing(shot, frame);
+            shown = showing(shot, frame, smoothed);
         }
         EXPECT_TRUE(shown.right()) << "in a window of " << shot.width << " x " << shot.height << ": "
                                    << shown;
@@ -204,6 +207,24 @@ protected:
         EXPECT_EQ(prefs.st_size, 16);
     }
 
+    // Where the window starts on a display of that size: at the largest whole multiple of the frame
+    // that leaves 64 pixels for a title bar, or where not even the frame does, at the largest area of
+    // its shape that does.
+    static Size startingWindow(const Size& display) {
+        if (640 > display.width || 480 + 64 > display.height) {
+            const FrameArea fitted = frameArea(display.width, display.height - 64);
+            return {fitted.width, fitted.height};
+        }
+        int scale = 1;
+        while (640 * (scale + 1) <= display.width && 480 * (scale + 1) + 64 <= display.height) ++scale;
+        return {640 * scale, 480 * scale};
+    }
+    // The program's window, as large as it starts at least.
+    void findStartingWindow(const Size& display) {
+        const Size start = startingWindow(display);
+        findWindow({std::min(start.width, 640), std::min(start.height, 480)});
+    }
+
     const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
 };
 
@@ -213,10 +234,12 @@ protected:
 // 1440 x 1080 at 2.25 times, between black bars of 240 pixels).
 TEST_F(Screens, FullScreenFromTheDialogCoversTheScreenAndPlays) {
     const Size display = displaySize();
-    // The first screen of a window first, from a program of its own that leaves no preferences.
+    // The first screen of a window first, from a program of its own that leaves no preferences, at the
+    // frame's own size: the window starts smaller where the display leaves no room for a title bar.
     start();
     ASSERT_TRUE(answerDialog("press:Ok"));
-    findWindow();
+    findStartingWindow(display);
+    placeWindow(0, 0, 640, 480);
     firstFrame();
     point(300, 470);
     const Screen windowed = stillFrameAtWholeMultiple();
@@ -245,22 +268,24 @@ TEST_F(Screens, FullScreenFromTheDialogCoversTheScreenAndPlays) {
     EXPECT_EQ(after.height, display.height);
 }
 
-// Run on the usual 1024 x 768 display, where the window starts at the frame's size, and on a
+// Run on the usual 1024 x 768 display, where the window starts at the frame's size, on a
 // 1920 x 1080 one, where it starts at twice the frame (1280 x 960: three times would leave no room for
-// a title bar). Sized from outside, to the frame's own size, between two multiples and back, it shows
-// the same frame each time: with the pointer off the window, nothing but the new size makes it show
-// the frame again.
+// a title bar), and on a 512 x 384 one, too small for the frame, where it starts at the largest area
+// of the frame's shape that leaves that room (426 x 319), every button on screen. Sized from outside,
+// to the frame's own size, between two multiples and back (on the small display: to two sizes below
+// the frame's and back), it shows the same frame each time: with the pointer off the window, nothing
+// but the new size makes it show the frame again.
 TEST_F(Screens, TheWindowStartsAtTheLargestWholeMultipleAndFollowsItsSize) {
     const Size display = displaySize();
-    int scale = 1;
-    while (640 * (scale + 1) <= display.width && 480 * (scale + 1) + 64 <= display.height) ++scale;
+    const Size expected = startingWindow(display);
+    const bool holdsTheFrame = expected.width >= 640;
 
     start();
     ASSERT_TRUE(answerDialog("press:Ok"));
-    findWindow();
+    findStartingWindow(display);
     const WindowPlace place = placeOf(window);
-    EXPECT_EQ(place.width, 640 * scale);
-    EXPECT_EQ(place.height, 480 * scale);
+    EXPECT_EQ(place.width, expected.width);
+    EXPECT_EQ(place.height, expected.height);
     EXPECT_EQ(place.x, (display.width - place.width) / 2);
     EXPECT_EQ(place.y, (display.height - place.height) / 2);
     firstFrame();
@@ -269,15 +294,41 @@ TEST_F(Screens, TheWindowStartsAtTheLargestWholeMultipleAndFollowsItsSize) {
                   std::to_string(display.height - 1));
     const Screen first = stillFrameAtWholeMultiple();
 
-    placeWindow(0, 0, 640, 480);
-    expectShownSoon(first);
-    // 933 x 700 of frame between bars of 33 and 34 pixels: 1.46 times.
-    placeWindow(0, 0, 1000, 700);
-    expectShownSoon(first);
+    // 933 x 700 of frame between bars of 33 and 34 pixels: 1.46 times; 400 x 300 below the frame.
+    const Size sizes[] = {{640, 480}, {1000, 700}, {400, 300}, {480, 300}};
+    for (const Size& size : sizes) {
+        // Sizes from the frame's up where the display holds the frame, smaller ones where it does not.
+        if ((size.width < 640) == holdsTheFrame) continue;
+        placeWindow(0, 0, size.width, size.height);
+        expectShownSoon(first);
+    }
     placeWindow(place.x, place.y, place.width, place.height);
     expectShownSoon(first);
 
     playThrowAndQuit();
+}
+
+// Run on a 4500 x 3400 display (elsewhere skipped), where the window starts at six times the frame.
+// Sized to 4490 x 3368 it shows the frame 7.02 times, which would take an enlarged image of eight
+// times, 5120 x 3840, past the 16 M pixels the composer allows that image: the frame is scaled
+// linearly instead, never left black. Sized again to 1.46 times, it is shown sharp once more.
+TEST_F(Screens, PastTheEnlargedImagesLimitTheFrameIsScaledLinearly) {
+    const Size display = displaySize();
+    if (display.width < 4490 || display.height < 3368) GTEST_SKIP() << "needs a display of 4490 x 3368";
+    start();
+    ASSERT_TRUE(answerDialog("press:Ok"));
+    findWindow();
+    firstFrame();
+    commandOutput("xdotool mousemove " + std::to_string(display.width - 1) + " " +
+                  std::to_string(display.height - 1));
+    const Screen first = stillFrameAtWholeMultiple();
+
+    placeWindow(0, 0, 4490, 3368);
+    expectShownSoon(first, true);
+    placeWindow(0, 0, 1000, 700);
+    expectShownSoon(first);
+    click(580, 440); // Quit
+    expectCleanEnd();
 }
 
 struct PagePress {

@@ -1,11 +1,12 @@
 // The real program under faults: each data file missing, empty, cut to half or replaced by random
 // bytes of the same size; a data file of each kind that is a FIFO or a directory; the game in a folder
-// whose path is too long for its buffers; "prefs.raw" of every length 0 to 40 with random contents; no
-// sound device; a game directory the player cannot write to, or anyone may, whose record goes to the
-// player's data directory.
+// whose path is too long for its buffers, or without its data folder; "prefs.raw" of every length 0 to
+// 40 with random contents; no sound device; a game directory the player cannot write to, or anyone may,
+// whose record goes to the player's data directory.
 // Each case plays one scripted game (tests/play_once.sh: dialog, Play, a throw, Quit) in a copy of the
 // build's runtime directory on a display of its own, several cases at once, and must end with status
-// 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score.
+// 0, leaving a 16-byte "prefs.raw" that kept everything but a beaten best score; without a data folder
+// it must say which folder it looked in and end with status 1 instead.
 #include "child_process.h"
 #include "layout/effects.h"
 #include "player.h"
@@ -162,20 +163,54 @@ const InPlace kInPlaceOfTheFile[] = {
 // A time no run could give a file it writes.
 const time_t kPlantedTime = 1000000000;
 
+// A "prefs.raw" at the copy's top that must keep its bytes and its time.
+void plantRecord(TempDir& dir) {
+    dir.write("prefs.raw", bestScoreRecord(0));
+    const timespec planted[2] = {{kPlantedTime, 0}, {kPlantedTime, 0}};
+    utimensat(AT_FDCWD, dir.file("prefs.raw").c_str(), planted, 0);
+}
+
+const std::string kDeep(240, 'd');
+
 // The game in a folder of its own in the copy, named so long that the executable's path passes 259
 // characters inside that name: cut there, it would name the copy itself. There lie only the link the
-// player starts and a "prefs.raw" that must keep its bytes and its time.
+// player starts and a record of its own.
 void moveDeeper(TempDir& dir) {
-    const std::string deep = dir.file(std::string(240, 'd'));
+    const std::string deep = dir.file(kDeep);
     mkdir(deep.c_str(), 0755);
     for (const char* name : {"vumo", "data", "help", "url.ini", "prefs.raw"}) {
         std::rename(dir.file(name).c_str(), (deep + "/" + name).c_str());
     }
     symlink((deep + "/vumo").c_str(), dir.file("vumo").c_str());
-    dir.write("prefs.raw", bestScoreRecord(0));
-    const timespec planted[2] = {{kPlantedTime, 0}, {kPlantedTime, 0}};
-    utimensat(AT_FDCWD, dir.file("prefs.raw").c_str(), planted, 0);
+    plantRecord(dir);
 }
+
+// Where the game finds no data folder: nothing can be played, so the program must say which folder it
+// looked in and end at once with status 1, writing nothing anywhere.
+struct NoData {
+    const char* name;
+    std::function<void(TempDir&)> fault;
+    std::string folder; // the one named, below the copy
+    const char* says;
+    std::string namesLeft; // what the copy holds at its top afterwards
+    bool asPlayer = false; // played by a player who owns nothing of the copy
+};
+const NoData kNoData[] = {
+    {"an executable's path longer than 259 characters", moveDeeper, "/" + kDeep,
+     "the path of its folder is too long", kDeep + "\nlog\nprefs.raw\nstderr\nvumo\n"},
+    {"no data folder",
+     [](TempDir& dir) {
+         std::filesystem::remove_all(dir.file("data"));
+         plantRecord(dir);
+     },
+     "", "the folder \"data\" is missing", "help\nlog\nprefs.raw\nstderr\nurl.ini\nvumo\n"},
+    {"a data folder the player may not open",
+     [](TempDir& dir) {
+         chmod(dir.file("data").c_str(), 0);
+         plantRecord(dir);
+     },
+     "/data", "you may not open the folder", "data\nhelp\nlog\nprefs.raw\nstderr\nurl.ini\nvumo\n", true},
+};
 
 std::vector<Case> notAFileCases() {
     std::vector<Case> cases;
@@ -192,8 +227,8 @@ std::vector<Case> notAFileCases() {
                              3, "dummy"});
         }
     }
-    cases.push_back(
-        {"an executable's path longer than 259 characters", bestScoreRecord(0), moveDeeper, 3, "dummy"});
+    for (const NoData& row : kNoData)
+        cases.push_back({row.name, bestScoreRecord(0), row.fault, 3, "dummy", row.asPlayer});
     return cases;
 }
 
@@ -239,7 +274,10 @@ Outcome playOnce(const Case& c) {
         c.readOnly ? withoutWriteAccess(dir, home, c.homeReadOnly, player) : inHome(home.path(), player);
     const pid_t game = spawnProcess(command, dir.file("log"));
     outcome.status = waitForExit(game, 120);
-    if (c.readOnly) chmod(dir.path().c_str(), 0700); // so that it can be removed
+    if (c.readOnly) { // so that they can be removed
+        chmod(dir.path().c_str(), 0700);
+        chmod(dir.file("data").c_str(), 0700);
+    }
     outcome.prefs = dir.read("prefs.raw");
     struct stat prefs {};
     if (stat(dir.file("prefs.raw").c_str(), &prefs) == 0) outcome.prefsTime = prefs.st_mtime;
@@ -320,31 +358,38 @@ TEST(Faults, PreferencesOfEveryLengthAndNoSoundDevice) {
     for (std::size_t i = 0; i < cases.size(); ++i) expectKept(cases[i], outcomes[i]);
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 // A FIFO or a directory in a data file's place reads as no file at all: the run ends as the run
-// without the file does, printing the same. A path that does not fit names no other file.
+// without the file does, printing the same. A path that does not fit names no other file, and with no
+// data folder reachable the player is told where it was looked for, instead of a blank window.
 TEST(Faults, NotARegularFileReadsAsMissingAndATooLongPathNamesNoOtherFile) {
     const std::vector<Case> cases = notAFileCases();
     const std::vector<Outcome> outcomes = playAll(cases);
     const std::size_t kinds = std::size(kInPlaceOfTheFile);
-    for (std::size_t i = 0; i + 1 < cases.size(); ++i) {
+    const std::size_t files = cases.size() - std::size(kNoData);
+    for (std::size_t i = 0; i < files; ++i) {
         expectKept(cases[i], outcomes[i]);
         const Outcome& missing = outcomes[i - i % kinds];
         EXPECT_EQ(outcomes[i].output, missing.output)
             << cases[i].name << ": printed as the missing file does";
     }
-    const Outcome& deep = outcomes.back();
-    EXPECT_EQ(deep.status, 0) << deep.printed;
-    EXPECT_EQ(deep.prefs, bestScoreRecord(0)) << "the folder above the game's";
-    EXPECT_EQ(deep.prefsTime, kPlantedTime) << "the folder above the game's";
-    EXPECT_EQ(deep.names, std::string(240, 'd') + "\nlog\nprefs.raw\nstderr\nvumo\n")
-        << "nothing new beside it";
-    EXPECT_EQ(deep.playersPrefs.size(), 16u) << "the record kept in the player's data directory";
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
+    for (std::size_t i = files; i < cases.size(); ++i) {
+        const NoData& row = kNoData[i - files];
+        const Outcome& outcome = outcomes[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(outcome.status, 1) << outcome.printed;
+        EXPECT_EQ(occurrences(outcome.output, row.says), 1u) << outcome.output;
+        EXPECT_EQ(occurrences(outcome.output, outcome.directory + row.folder + "\n"), 1u) << outcome.output;
+        EXPECT_EQ(outcome.prefs, bestScoreRecord(0)) << "the folder above the game's";
+        EXPECT_EQ(outcome.prefsTime, kPlantedTime) << "the folder above the game's";
+        EXPECT_EQ(outcome.names, row.namesLeft) << "nothing new beside it";
+        EXPECT_EQ(outcome.playersPrefs, "") << "nothing played, nothing kept";
+    }
 }
 
 // The game saves at Quit, which the same run in a writable directory shows: it leaves 16 bytes of a
