@@ -8,7 +8,7 @@ set -euo pipefail
 
 play=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libsdl2-image-dev libwayland-dev
+  libsdl2-dev libsdl2-image-dev libwayland-dev libasound2-dev
   libvorbis-dev libogg-dev libdumb1-dev
   libgtk-3-dev libcairo2-dev libfreetype-dev libjpeg-dev fonts-dejavu-core
   libgl-dev libgl1-mesa-dri
