@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
+#include <cstdlib>
 
 namespace platform {
 
@@ -110,11 +111,34 @@ bool displayOffersMode(int width, int height) {
     return false;
 }
 
+// SDL reads the window class from its environment as the video service starts; the programs the game
+// opens must not inherit it, so it is there only meanwhile.
+const char* gApplicationId = nullptr;
+const char* const classVariables[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+
+bool initVideoNamed() {
+    // A class the player chose in the environment stays theirs.
+    bool set[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        set[i] =
+            gApplicationId && !getenv(classVariables[i]) && setenv(classVariables[i], gApplicationId, 1) == 0;
+    }
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (int i = 0; i < 2; ++i) {
+        if (set[i]) unsetenv(classVariables[i]);
+    }
+    return started;
+}
+
 } // namespace
+
+void nameApplication(const char* id) {
+    gApplicationId = id;
+}
 
 bool startVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!initVideoNamed()) return false;
     // Without a display SDL falls back to drivers whose windows nobody sees and nothing focuses.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {

@@ -9,6 +9,10 @@ namespace platform {
 // The one game window; its contents are the platform's own.
 struct Window;
 
+// The desktop's name for the program (its desktop file's, less ".desktop"), which its windows carry
+// from then on: the X window class, the Wayland application id. Before startVideo.
+void nameApplication(const char* id);
+
 // Starts the video service, which then lasts as long as the process (the OpenGL driver stays loaded).
 // Returns false when there is no display to show a window on. From then on SIGINT, SIGTERM and SIGHUP
 // arrive as close requests, and a lost display ends the process (onDisplayLost).
