@@ -1,7 +1,8 @@
 // The real program under Weston (tests/run_with_weston.sh), natively on Wayland and on X through
 // Xwayland: F11 makes it full screen with the frame's shape kept, black bars beside it on a 16:9
 // output, and a desktop that can draw no title bar for the window is said once, naming the package
-// that brings one. The screen is read back from the X window that shows Weston's output.
+// that brings one; the window's application id is the desktop file's name. The screen is read back
+// from the X window that shows Weston's output.
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,24 @@
 namespace {
 
 const char kAdvice[] = "libdecor-0-plugin-1-cairo";
+const char kAppId[] = "example.vumo.vumo";
 
 std::size_t countOf(const std::string& text, const std::string& word) {
     std::size_t count = 0;
     for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
     return count;
+}
+
+// What the program printed, less the Wayland protocol's trace (WAYLAND_DEBUG), whose lines start with
+// their time in brackets.
+std::string ownLines(const std::string& printed) {
+    std::string own;
+    for (std::size_t at = 0, end; at < printed.size(); at = end + 1) {
+        end = printed.find('\n', at);
+        if (end == std::string::npos) end = printed.size();
+        if (printed[at] != '[') own += printed.substr(at, end - at + 1);
+    }
+    return own;
 }
 
 bool black(const unsigned char* p) {
@@ -98,7 +112,9 @@ TEST_F(Wayland, FullScreenKeepsTheFrameShapeAndMissingDecorationsAreSaidOnce) {
             setenv("LIBDECOR_PLUGIN_DIR", dir.file("no-plugins").c_str(), 1);
         }
         if (c.onXwayland) setenv("DISPLAY", getenv("XWAYLAND_DISPLAY"), 1);
+        setenv("WAYLAND_DEBUG", "client", 1);
         start();
+        unsetenv("WAYLAND_DEBUG");
         setenv("DISPLAY", hostDisplay.c_str(), 1);
         ASSERT_TRUE(answerDialog("press:Ok"));
         WindowShot shot = shoot();
@@ -107,16 +123,22 @@ TEST_F(Wayland, FullScreenKeepsTheFrameShapeAndMissingDecorationsAreSaidOnce) {
             shot = shoot();
         }
         ASSERT_TRUE(windowShown(shot, background));
-        usleep(300000);
-        commandOutput("xdotool key F11");
+        // A key typed before the window had the focus went elsewhere: typed again while the window
+        // still shows the frame at its own size, long after a taken key would have changed that.
         for (int i = 0; i < 150 && !fullScreenWithBars(shot, background); ++i) {
+            if (i % 50 == 0 && windowShown(shot, background)) commandOutput("xdotool key F11");
             usleep(100000);
             shot = shoot();
         }
         EXPECT_TRUE(fullScreenWithBars(shot, background));
         kill(program, SIGTERM);
         expectCleanEnd();
-        EXPECT_EQ(countOf(dir.read("stderr"), kAdvice), c.advice) << dir.read("stderr");
+        const std::string printed = dir.read("stderr");
+        EXPECT_EQ(countOf(printed, kAdvice), c.advice) << ownLines(printed);
+        // The application id docks group the window by, as the client asked the compositor for it.
+        if (!c.onXwayland) {
+            EXPECT_NE(printed.find("set_app_id(\"" + std::string(kAppId) + "\")"), std::string::npos);
+        }
     }
 }
 
