@@ -25,6 +25,7 @@ void SDLCALL fill(void* output, Uint8* stream, int bytes) {
     self.pull(self.context, reinterpret_cast<int16_t*>(stream),
               static_cast<std::size_t>(bytes) / (2 * sizeof(int16_t)));
 }
+
 // Found once that no device can be opened. Every probe makes ALSA print its whole search to the
 // terminal, and the engine asks again for each sound it makes.
 bool gNoDevice = false;

@@ -32,8 +32,9 @@ enum class PixelFormat { accelerated, unaccelerated, none };
 bool usableDesktopSize(int* width, int* height);
 
 // Makes the window for a frame of width x height: centred, resizable but never smaller than the frame,
-// with a client area of `scale` times the frame. Full screen switches the display to a mode of the
-// frame's size until the window goes, or without such a mode covers the desktop at its own resolution.
+// with a client area of `scale` times the frame. Full screen switches an X display to a mode of the
+// frame's size until the window goes, or without such a mode (and always on Wayland, which has no mode
+// switch) covers the desktop at its own resolution.
 // The desktop's colour depth stays as it is. Shows the window with input focus. nullptr when no window
 // at all can be made.
 Window* createWindow(const char* title, int width, int height, int scale, int colourBits, bool fullscreen);
