@@ -83,6 +83,12 @@ protected:
         window = getenv("WESTON_OUTPUT_WINDOW") ? getenv("WESTON_OUTPUT_WINDOW") : "";
         ASSERT_FALSE(window.empty()) << "run under tests/run_with_weston.sh";
         mkdir(dir.file("no-plugins").c_str(), 0755);
+        // Under AddressSanitizer the program's leaks go unchecked here: SDL's Wayland driver leaves
+        // memory in the libraries it loads for Wayland and unloads before the check, which can then
+        // name neither them nor the program's own code. The X suites check the same game for leaks.
+        if (const char* options = getenv("ASAN_OPTIONS")) {
+            setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
+        }
     }
 };
 
