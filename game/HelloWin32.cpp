@@ -151,7 +151,7 @@ int WinMain(void*, void*, char*, int) {
     if (!drawable && !KWindow::hasWindow()) {
         KMiscTools::messageBox("Vumo!", "Vumo! could not open its window: no display is available.");
         destroy(fenetre);
-        return 0;
+        return 1;
     }
     KGraphic::setGraphicQuality(true);
 

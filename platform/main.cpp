@@ -1,8 +1,45 @@
-// The program's entry point. Windows starts a program at WinMain; here the C runtime's main stands in
-// and hands over to the game's WinMain with no instance, no command line and the plain show state.
-// Depends on: nothing. Limits: the command-line arguments are not passed on; the game takes none.
+// The program's entry point. Windows starts a program at WinMain; here the C runtime's main stands in:
+// it answers the desktop's conventional options itself, names the program for the desktop, and hands
+// over to the game's WinMain with no instance, no command line and the plain show state.
+// Depends on: platform/video.h; VUMO_APP_ID and VUMO_VERSION from the build. Limits: the game takes no
+// arguments, so any other word on the command line is refused.
+#include "platform/video.h"
+
+#include <cstdio>
+#include <cstring>
+
 extern int WinMain(void* hInstance, void* hPrevInstance, char* lpCmdLine, int nCmdShow);
 
-int main() {
+namespace {
+
+const char kUsage[] = "Usage: vumo [--help | --version]\n"
+                      "Vumo!, an arcade puzzle game: smash groups of same-coloured cubes with a catapult "
+                      "ball.\n"
+                      "A dialog comes first; the game then plays in a window or on the whole screen.\n"
+                      "\n"
+                      "  --help     show this text and end\n"
+                      "  --version  show the version and end\n";
+
+// Status 2 for a command line that cannot be followed, as the shell's own tools have it.
+constexpr int kMisused = 2;
+
+} // namespace
+
+// The options are taken in order, and the first one answered ends the program.
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("vumo " VUMO_VERSION);
+            return 0;
+        }
+        std::fprintf(stderr, "vumo: unknown %s '%s'\nTry 'vumo --help' for more information.\n",
+                     argv[i][0] == '-' ? "option" : "argument", argv[i]);
+        return kMisused;
+    }
+    platform::nameApplication(VUMO_APP_ID);
     return WinMain(nullptr, nullptr, nullptr, 0);
 }

@@ -2,19 +2,21 @@
 // window's messages, SDL's keyboard focus as "the foreground window", the pointer and its left button
 // asked of the X server (elsewhere SDL's global mouse state). Depends on: SDL2 (X11, or Wayland without
 // a pointer outside the window), Xlib, an OpenGL driver (Mesa). Limits: the colour depth of the
-// desktop cannot be changed; full screen switches the display mode only where the display offers the
-// frame's size, else it covers the desktop at its own resolution; SDL reports a focus change about
-// 200 ms after the desktop makes it; only close requests and window events are queued, so that the one
-// event taken per frame never falls behind.
+// desktop cannot be changed; full screen switches the display mode only where an X display offers the
+// frame's size, else (always on Wayland) it covers the desktop at its own resolution; SDL reports a focus
+// change about 200 ms after the desktop makes it; only close requests and window events are queued, so that
+// the one event taken per frame never falls behind.
 #include "platform/video.h"
 
 #include "platform/keyboard.h"
 #include "platform/resources.h"
 #include "platform/session_end.h"
+#include "platform/window_decorations.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
+#include <cstdlib>
 
 namespace platform {
 
@@ -91,7 +93,15 @@ bool queryX11Pointer(const Window* window, int* x, int* y, unsigned* buttons) {
                          buttons) != 0;
 }
 
+bool onWayland() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "wayland") == 0;
+}
+
+// A real switch of the display to the frame's size. Wayland has none: SDL offers modes there that it
+// only emulates by stretching the window over the output, which would lose the frame's shape.
 bool displayOffersMode(int width, int height) {
+    if (onWayland()) return false;
     for (int i = 0, count = SDL_GetNumDisplayModes(0); i < count; ++i) {
         SDL_DisplayMode offered;
         if (SDL_GetDisplayMode(0, i, &offered) == 0 && offered.w == width && offered.h == height) {
@@ -101,11 +111,34 @@ bool displayOffersMode(int width, int height) {
     return false;
 }
 
+// SDL reads the window class from its environment as the video service starts; the programs the game
+// opens must not inherit it, so it is there only meanwhile.
+const char* gApplicationId = nullptr;
+const char* const classVariables[] = {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"};
+
+bool initVideoNamed() {
+    // A class the player chose in the environment stays theirs.
+    bool set[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        set[i] =
+            gApplicationId && !getenv(classVariables[i]) && setenv(classVariables[i], gApplicationId, 1) == 0;
+    }
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    for (int i = 0; i < 2; ++i) {
+        if (set[i]) unsetenv(classVariables[i]);
+    }
+    return started;
+}
+
 } // namespace
+
+void nameApplication(const char* id) {
+    gApplicationId = id;
+}
 
 bool startVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!initVideoNamed()) return false;
     // Without a display SDL falls back to drivers whose windows nobody sees and nothing focuses.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
@@ -141,6 +174,9 @@ Window* createWindow(const char* title, int width, int height, int clientWidth, 
         shown |= SDL_WINDOW_FULLSCREEN;
         clientWidth = width;
         clientHeight = height;
+    } else if (fullscreen && onWayland()) {
+        // The compositor always places a full-screen window itself, and scales nothing.
+        shown |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     } else if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         // Borderless and of the desktop's size too, so that the window covers the screen even where
         // no window manager is there to make it full screen.
@@ -167,6 +203,11 @@ Window* createWindow(const char* title, int width, int height, int clientWidth, 
     }
     SDL_SetWindowMinimumSize(window->sdl, leastWidth, leastHeight);
     setIcon(window->sdl);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window->sdl, &info) && info.subsystem == SDL_SYSWM_WAYLAND) {
+        adviseOnDecorations(info.info.wl.display);
+    }
     SDL_RaiseWindow(window->sdl);
     return window;
 }
@@ -207,6 +248,8 @@ void makeFullscreen(Window* window, int frameWidth, int frameHeight) {
         mode.h = frameHeight;
         SDL_SetWindowDisplayMode(sdl, &mode);
         SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN);
+    } else if (onWayland()) {
+        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         // Borderless and of the desktop's size first, as a window made full screen is, so that it
         // covers the screen where no window manager makes it full screen (SDL keeps the size of a

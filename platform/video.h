@@ -9,6 +9,10 @@ namespace platform {
 // The one game window; its contents are the platform's own.
 struct Window;
 
+// The desktop's name for the program (its desktop file's, less ".desktop"), which its windows carry
+// from then on: the X window class, the Wayland application id. Before startVideo.
+void nameApplication(const char* id);
+
 // Starts the video service, which then lasts as long as the process (the OpenGL driver stays loaded).
 // Returns false when there is no display to show a window on. From then on SIGINT, SIGTERM and SIGHUP
 // arrive as close requests, and a lost display ends the process (onDisplayLost).
@@ -29,9 +33,10 @@ bool usableDesktopSize(int* width, int* height);
 
 // Makes the window for a frame of width x height: centred, resizable, with a client area of
 // clientWidth x clientHeight, and never smaller than the frame or, where that is smaller, that area.
-// Full screen switches the display to a mode of the frame's size until the window goes, or without
-// such a mode covers the desktop at its own resolution. The desktop's colour depth stays as it is.
-// Shows the window with input focus. nullptr when no window at all can be made.
+// Full screen switches an X display to a mode of the frame's size until the window goes, or without
+// such a mode (and always on Wayland, which has no mode switch) covers the desktop at its own
+// resolution. The desktop's colour depth stays as it is. Shows the window with input focus. nullptr
+// when no window at all can be made.
 Window* createWindow(const char* title, int width, int height, int clientWidth, int clientHeight,
                      int colourBits, bool fullscreen);
 void destroyWindow(Window* window);

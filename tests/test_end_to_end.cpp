@@ -67,14 +67,39 @@ TEST_F(EndToEnd, QuitInTheDialogEndsBeforeAnyWindow) {
     EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0);
 }
 
-TEST_F(EndToEnd, WithoutADisplayItSaysSoAndEnds) {
-    const std::string display = getenv("DISPLAY");
-    unsetenv("DISPLAY");
-    start();
-    setenv("DISPLAY", display.c_str(), 1);
-    expectCleanEnd();
-    EXPECT_NE(dir.read("stderr").find("no display"), std::string::npos) << dir.read("stderr");
-    EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0);
+// The command line as a desktop program answers it, and a run that cannot open its window: the status,
+// and words of what it printed on standard output and standard error.
+TEST_F(EndToEnd, CommandLinesEndWithTheirStatus) {
+    struct Case {
+        const char* name;
+        const char* arguments;
+        bool withDisplay;
+        int status;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {"help", "--help", true, 0, "Usage: vumo [--help | --version]", ""},
+        {"version", "--version", true, 0, "vumo " VUMO_VERSION "\n", ""},
+        {"the first option answered", "--version --help", true, 0, "vumo " VUMO_VERSION, ""},
+        {"an unknown option", "--fullscreen", true, 2, "",
+         "unknown option '--fullscreen'\nTry 'vumo --help'"},
+        {"an argument", "scores.ini", true, 2, "", "unknown argument 'scores.ini'"},
+        {"no display", "", false, 1, "", "no display"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string status = commandOutput("cd '" + dir.path() + "' && " +
+                                                 (c.withDisplay ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY ") +
+                                                 "./vumo " + c.arguments + " >out 2>err; echo $?");
+        EXPECT_EQ(status, std::to_string(c.status));
+        EXPECT_NE(dir.read("out").find(c.out), std::string::npos) << dir.read("out");
+        EXPECT_NE(dir.read("err").find(c.err), std::string::npos) << dir.read("err");
+        if (*c.out == '\0') {
+            EXPECT_EQ(dir.read("out"), "");
+        }
+    }
+    EXPECT_NE(access(dir.file("prefs.raw").c_str(), F_OK), 0) << "no run got as far as the game";
 }
 
 } // namespace

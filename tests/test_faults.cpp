@@ -95,8 +95,9 @@ struct Case {
     std::function<void(TempDir&)> fault;
     int seconds;
     const char* audio;
-    bool readOnly = false;     // the run may read the game directory but not write to it
-    bool homeReadOnly = false; // nor its home, where the player's data directory would be
+    bool readOnly = false;             // the run may read the game directory but not write to it
+    bool homeReadOnly = false;         // nor its home, where the player's data directory would be
+    const char* audioDevice = nullptr; // AUDIODEV, the device the audio driver is to open
 };
 
 struct Outcome {
@@ -142,6 +143,8 @@ std::vector<Case> prefsCases() {
                          randomBytes(length, 1000 + length), nullptr, 3, "dummy"});
     }
     cases.push_back({"no sound device", bestScoreRecord(12345), nullptr, 7, "no-such-driver"});
+    cases.push_back({"ALSA without its device", bestScoreRecord(12345), nullptr, 7, "alsa", false, false,
+                     "vumo-no-such-device"});
     return cases;
 }
 
@@ -262,13 +265,14 @@ Outcome playOnce(const Case& c) {
     if (c.fault) c.fault(dir);
     // The rasteriser draws on the game's own thread: a dozen games at once would otherwise start one
     // rasteriser thread per core each, hundreds in all, which a machine's process limit may refuse.
-    const std::vector<std::string> player = {"env",
-                                             std::string("SDL_AUDIODRIVER=") + c.audio,
-                                             "LP_NUM_THREADS=0",
-                                             RUN_WITH_ACCESSIBILITY,
-                                             PLAY_ONCE,
-                                             dir.path(),
-                                             std::to_string(c.seconds)};
+    std::vector<std::string> player = {"env",
+                                       std::string("SDL_AUDIODRIVER=") + c.audio,
+                                       "LP_NUM_THREADS=0",
+                                       RUN_WITH_ACCESSIBILITY,
+                                       PLAY_ONCE,
+                                       dir.path(),
+                                       std::to_string(c.seconds)};
+    if (c.audioDevice) player.insert(player.begin() + 1, std::string("AUDIODEV=") + c.audioDevice);
     const TempDir home;
     const std::vector<std::string> command =
         c.readOnly ? withoutWriteAccess(dir, home, c.homeReadOnly, player) : inHome(home.path(), player);
@@ -355,7 +359,19 @@ TEST(Faults, EveryDataFileMissingEmptyCutOrRandom) {
 TEST(Faults, PreferencesOfEveryLengthAndNoSoundDevice) {
     const std::vector<Case> cases = prefsCases();
     const std::vector<Outcome> outcomes = playAll(cases);
-    for (std::size_t i = 0; i < cases.size(); ++i) expectKept(cases[i], outcomes[i]);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        expectKept(cases[i], outcomes[i]);
+        // Without a device the game says so once, in its own words, over the whole game's sounds.
+        const std::string& printed = outcomes[i].output;
+        std::size_t told = 0;
+        for (std::size_t at = printed.find("no sound device"); at != std::string::npos;
+             at = printed.find("no sound device", at + 1)) {
+            ++told;
+        }
+        EXPECT_EQ(told, std::strcmp(cases[i].audio, "dummy") == 0 ? 0u : 1u)
+            << cases[i].name << ": " << printed;
+        EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << cases[i].name << ": " << printed;
+    }
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {

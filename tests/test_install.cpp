@@ -59,6 +59,13 @@ std::set<std::string> expectedFiles() {
     return files;
 }
 
+// The window class the installed menu entry tells docks to group its windows by.
+std::string startupWmClass(const std::string& installed) {
+    const Ran found =
+        run("sed -n 's/^StartupWMClass=//p' '" + installed + "/share/applications/" + kAppId + ".desktop'");
+    return found.output.empty() ? "" : found.output.substr(0, found.output.size() - 1);
+}
+
 // The installed tree `root`, whose files a player finds under `prefix`, as a desktop reads it.
 void expectADesktopCitizen(const std::string& root, const std::string& prefix) {
     const std::string installed = root + prefix;
@@ -75,6 +82,7 @@ void expectADesktopCitizen(const std::string& root, const std::string& prefix) {
     EXPECT_EQ(desktop.output, "");
     // The menu starts the program where the player's system has it, not where it was staged.
     EXPECT_EQ(run("grep -x 'Exec=" + prefix + "/games/vumo' '" + entry + "'").status, 0);
+    EXPECT_EQ(startupWmClass(installed), kAppId);
 
     const Ran metainfo =
         run("appstreamcli validate --no-net '" + installed + "/share/metainfo/" + kAppId + ".metainfo.xml'");
@@ -97,9 +105,10 @@ std::string seedRecord() {
 
 // The tree made root's and read-only, with a first record among the game's data, then one scripted
 // game of `program` in it by the player. The game must end well, having read that record and saved
-// it, the best score raised, in the player's data directory, made for the player.
+// it, the best score raised, in the player's data directory, made for the player. Its window, asked in
+// the middle of the game, has the class `wmClass` as both its name and class.
 void expectPlayedReadOnly(const std::string& root, const std::string& dataDirectory,
-                          const std::string& program) {
+                          const std::string& program, const std::string& wmClass) {
     { std::ofstream(dataDirectory + "/prefs.raw", std::ios::binary) << seedRecord(); }
     ASSERT_EQ(
         run("chmod -R a+rX,a-w '" + root + "'" + (playsAsNobody() ? " && chown -R 0:0 '" + root + "'" : ""))
@@ -108,13 +117,17 @@ void expectPlayedReadOnly(const std::string& root, const std::string& dataDirect
     TempDir home, output;
     output.write("stderr", "");
     ASSERT_TRUE(handOverToPlayer({home.path(), output.path(), output.file("stderr")}));
+    const std::string askClass = "PLAY_ONCE_DURING=for w in $(xdotool search --onlyvisible --pid $VUMO_PID); "
+                                 "do xprop -id $w WM_CLASS; done > '" +
+                                 output.file("class") + "'";
     const pid_t game =
-        spawnProcess(asPlayer(home.path(), {"env", "SDL_AUDIODRIVER=dummy", RUN_WITH_ACCESSIBILITY, PLAY_ONCE,
-                                            output.path(), "7", program}),
+        spawnProcess(asPlayer(home.path(), {"env", "SDL_AUDIODRIVER=dummy", askClass, RUN_WITH_ACCESSIBILITY,
+                                            PLAY_ONCE, output.path(), "7", program}),
                      output.file("log"));
     const int status = waitForExit(game, 120);
     EXPECT_EQ(status, 0) << "124: did not end in time, 125: no game window\nprogram: "
                          << output.read("stderr") << "\nharness: " << output.read("log");
+    EXPECT_EQ(output.read("class"), "WM_CLASS(STRING) = \"" + wmClass + "\", \"" + wmClass + "\"\n");
     // So that the tree can be removed by a suite that is not root.
     run("chmod -R u+w '" + root + "'");
 }
@@ -126,7 +139,7 @@ TEST(Install, IntoAPrefixForTheDesktopAndPlaysFromAReadOnlyTree) {
     ASSERT_EQ(installed.status, 0) << installed.output;
     expectADesktopCitizen(stage.path(), "/usr");
     expectPlayedReadOnly(stage.path(), stage.path() + "/usr/share/games/vumo",
-                         stage.path() + "/usr/games/vumo");
+                         stage.path() + "/usr/games/vumo", startupWmClass(stage.path() + "/usr"));
 }
 
 TEST(Package, HasNoLintianErrorAndPlaysUnpacked) {
@@ -144,7 +157,8 @@ TEST(Package, HasNoLintianErrorAndPlaysUnpacked) {
 
     ASSERT_EQ(run("dpkg-deb -x '" + package + "' '" + root.path() + "'").status, 0);
     expectADesktopCitizen(root.path(), "/usr");
-    expectPlayedReadOnly(root.path(), root.path() + "/usr/share/games/vumo", root.path() + "/usr/games/vumo");
+    expectPlayedReadOnly(root.path(), root.path() + "/usr/share/games/vumo", root.path() + "/usr/games/vumo",
+                         startupWmClass(root.path() + "/usr"));
 }
 
 } // namespace

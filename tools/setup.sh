@@ -8,7 +8,7 @@ set -euo pipefail
 
 play=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-image-dev libwayland-dev libasound2-dev
   libvorbis-dev libogg-dev libdumb1-dev
   libgtk-3-dev libcairo2-dev libfreetype-dev libjpeg-dev fonts-dejavu-core
   libgl-dev libgl1-mesa-dri
@@ -20,6 +20,7 @@ test=(
   clang clang-format libclang-rt-dev
   at-spi2-core python3 python3-pyatspi dbus dbus-x11
   desktop-file-utils appstream lintian man-db librsvg2-bin
+  weston xwayland libdecor-0-plugin-1-cairo
 )
 
 case "${1:-}" in
