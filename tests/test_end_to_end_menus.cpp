@@ -159,6 +159,37 @@ TEST_F(Menus, TheSoundSwitchesStrikeTheirLabelsSilenceTheEffectsAndAreSaved) {
     expectMusicOffEffectsOnSaved();
 }
 
+TEST_F(Menus, AClickLetGoAtOnceCountsEveryTime) {
+    struct Case {
+        const char* name;
+        int x, y;
+        bool opensTable; // else it is the music switch
+    };
+    const Case cases[] = {
+        {"the music switch", 590, 327, false},
+        {"the best score's figure", 480, 365, true},
+    };
+    startPlaying();
+    bool musicOn = true;
+    for (int round = 1; round <= 5; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", click " << round);
+            const pid_t driver = c.opensTable ? spawnProcess({DIALOG_DRIVER, "Best games", "press:Ok"}) : -1;
+            instantClick(c.x, c.y);
+            if (c.opensTable) {
+                EXPECT_EQ(waitForExit(driver), 0) << "the table of best games did not open";
+            }
+            point(300, 470); // the pointer off the label
+            if (!c.opensTable) {
+                musicOn = !musicOn;
+                captureUntil([&](const Screen& s) { return struck(s, kMusicStrike) != musicOn; });
+            }
+        }
+    }
+    quit();
+    expectMusicOffEffectsOnSaved();
+}
+
 TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgram) {
     startPlaying();
     clickAndLeave(600, 367);

@@ -7,6 +7,7 @@
 #include "layout/screen.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KGraphic.h"
+#include "srcs/KInput.h"
 #include "srcs/KWindow.h"
 
 #include <GL/gl.h>
@@ -90,6 +91,7 @@ protected:
     int32_t play(int count, const char* stage) {
         int32_t redrawn = 0;
         for (int i = 0; i < count; ++i) {
+            KInput::takeInput();
             DoOneFrame(fall);
             KFrameComposer::compose(false);
             redrawn = KFrameComposer::lastRedrawnPixels();

@@ -61,8 +61,10 @@ protected:
         commandOutput("xdotool mousemove --sync --window " + windowId + " " + std::to_string(x) + " " +
                       std::to_string(y));
     }
-    // The field and the ball's step, as the frame loop draws them while the field is still.
+    // The field and the ball's step, as the frame loop draws them while the field is still, after the
+    // input's take.
     static void frame() {
+        KInput::takeInput();
         clearScreen();
         DisplayGameField();
         PlayTheBall();
