@@ -230,6 +230,9 @@ void TogglePause();
 // Once a frame, before the game's step: a running game pauses when the window loses the focus, and a
 // click (a press and its release while paused) resumes it.
 void FollowThePause();
+// In the field's place while paused: its floor darkened, no cube on it, so that a paused game cannot
+// be studied.
+void HideTheField();
 // "PAUSED" over the field, while paused.
 void DisplayPause();
 // Once a frame, before the game's step: what the keys and the gamepad's buttons ask for.
@@ -251,7 +254,7 @@ void ShowHelp();
 
 // ---- The play screen -------------------------------------------------------------------------
 
-// Draws the field and advances the shrinking of destroyed cubes by one frame, unless paused.
+// Draws the field and advances the shrinking of destroyed cubes by one frame.
 void DisplayGameField();
 
 // One glyph of the digit font: the character and its left and right edges on the sprite sheet.

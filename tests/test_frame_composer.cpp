@@ -137,6 +137,11 @@ TEST_F(FrameComposer, EveryFrameOfAGameIsTheFrameDrawnWhole) {
     play(3, "the music switch struck out");
     gPrefs.music = 1;
 
+    gPaused = true;
+    play(3, "paused, the field hidden");
+    gPaused = false;
+    play(3, "the field shown again");
+
     gGameover = true;
     play(200, "game over and the drain");
 
