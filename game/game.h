@@ -59,14 +59,18 @@ bool SaveScoreEntry(const sScoreRow& game);
 int EnterScore(double score, const char* name, const char* date, long seconds);
 // The row's name, mended to UTF-8 without control characters and cut to fit.
 void SetScoreName(sScoreRow& row, const char* name);
-// Set when a game ends (CheckGameOver); the frame loop then enters it once its last flight is down.
+// Set when a game ends (CheckGameOver); the frame loop then enters it once its last flight is down,
+// or the next game's start does first.
 extern bool gScorePending;
 // Frames of the current game played (not paused), counted by AdvanceTheGame.
 extern long gPlayedFrames;
 // Shows the table; with `newRow` of a game just entered, asks its name with that row selected.
 void ShowBestGames(int newRow);
-// Once a frame: a game just ended that makes the table is entered, named and saved.
+// Once a frame: a game just ended that makes the table is entered, named and saved, once its last
+// flight is down.
 void FollowTheGameEnd();
+// Enters, names and saves the game that has ended if it is still to be entered, as it stands.
+void EnterTheEndedGame();
 
 // ---- Game state ------------------------------------------------------------------------------
 
