@@ -72,6 +72,14 @@ TEST_F(Keys, PauseHidesTheFieldAndHoldsAFallingRowStillUntilPressedAgain) {
     EXPECT_FALSE(pausedAgain.differs(paused, layout::screen::fieldX, layout::screen::cellY(0),
                                      layout::screen::cellX(9), layout::screen::cellY(9)))
         << "the cubes show while paused";
+
+    // A click resumes too; a pause asked for again then holds until it is asked to end.
+    click(300, 470);
+    captureUntil([&](const Screen& s) { return !showsPaused(s, background); });
+    press("p");
+    captureUntil([&](const Screen& s) { return showsPaused(s, background); });
+    usleep(500000);
+    EXPECT_TRUE(showsPaused(capture(), background)) << "the pause ended by itself";
     press("p");
     captureUntil([&](const Screen& s) { return !showsPaused(s, background); });
     quit();
