@@ -98,7 +98,11 @@ bool NoAcceleration() {
         page->blitRect(0, 0, layout::screen::width, layout::screen::height, 0, 0, false, false);
         KWindow::flipBackBuffer(true);
     }
-    while (!KInput::getLeftButtonState() && !KWindow::isQuit()) KWindow::processEvents();
+    // The page waits outside any frame, so it takes the input itself each time round.
+    while (!KInput::getLeftButtonState() && !KWindow::isQuit()) {
+        KWindow::processEvents();
+        KInput::takeInput();
+    }
     delete page;
 
     const long x = KInput::getMouseX();

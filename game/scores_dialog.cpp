@@ -125,7 +125,11 @@ void ShowBestGames(int newRow) {
 
 void FollowTheGameEnd() {
     // The last flight may still score after the game's end.
-    if (!gScorePending || !gGameover || laBoule.moving) return;
+    if (gGameover && !laBoule.moving) EnterTheEndedGame();
+}
+
+void EnterTheEndedGame() {
+    if (!gScorePending) return;
     gScorePending = false;
     char name[kNameBytes];
     if (!KPlayerFiles::getPlayerName(name, sizeof name)) std::snprintf(name, sizeof name, "Player");

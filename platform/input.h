@@ -1,11 +1,14 @@
-// Keys and the gamepad: what is held now and what was pressed since the last look, by host key code
-// (platform/keyboard.h) and by gamepad button. Key presses are counted as they arrive, so a tap
-// shorter than a frame is still seen; no key or gamepad event is ever queued for the game to take.
+// Keys, the pointer and the gamepad: what is held now and what was pressed since the last look, by
+// host key code (platform/keyboard.h), for the left button and by gamepad button. Key presses and the
+// button's presses and releases are noted as they arrive, so a tap or a click shorter than a frame is
+// still seen; no key, button or gamepad event is ever queued for the game to take.
 #pragma once
 
 #include <cstdint>
 
 namespace platform {
+
+struct Window;
 
 // Starts listening to keys and gamepads, once the video service runs. False when no gamepad service
 // could start: the keys still work.
@@ -22,6 +25,20 @@ constexpr uint8_t kModifierShift = 1;
 constexpr uint8_t kModifierControl = 2;
 constexpr uint8_t kModifierAlt = 4;
 void takeKeyboard(uint8_t state[kKeyCodes], uint8_t modifiers[kKeyCodes]);
+
+// The pointer as a frame reads it: where it is in the window's client area (as queryPointer of
+// platform/video.h gives it) and whether the left button is down. A press and release that both came
+// since the previous take read as down now and up at the next take, so the whole click is seen; a
+// release and press again, as up now and down next.
+struct Pointer {
+    int x, y;
+    bool leftButton;
+};
+void takePointer(const Window* window, Pointer* pointer);
+
+// Forgets the key presses and the clicks that came since the last take, for input that was meant for
+// something else (a dialog) and must do nothing in the game; what is held stays held.
+void discardInput();
 
 enum class PadButton { a, b, start };
 constexpr int kPadButtons = 3;

@@ -339,23 +339,18 @@ void pushQuitEvent() {
     SDL_PushEvent(&quit);
 }
 
-void pointerPosition(const Window* window, int* x, int* y) {
+void queryPointer(const Window* window, int* x, int* y, bool* leftButton) {
     unsigned buttons = 0;
-    if (queryX11Pointer(window, x, y, &buttons)) return;
+    if (queryX11Pointer(window, x, y, &buttons)) {
+        *leftButton = (buttons & Button1Mask) != 0;
+        return;
+    }
     int originX = 0, originY = 0;
     SDL_PumpEvents();
-    SDL_GetGlobalMouseState(x, y);
+    *leftButton = (SDL_GetGlobalMouseState(x, y) & SDL_BUTTON_LMASK) != 0;
     if (window) SDL_GetWindowPosition(window->sdl, &originX, &originY);
     *x -= originX;
     *y -= originY;
-}
-
-bool leftButtonDown(const Window* window) {
-    int x = 0, y = 0;
-    unsigned buttons = 0;
-    if (queryX11Pointer(window, &x, &y, &buttons)) return (buttons & Button1Mask) != 0;
-    SDL_PumpEvents();
-    return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 
 void showPointer(bool visible) {

@@ -83,10 +83,9 @@ WindowEvent waitEvent(int timeoutMs);
 void pushQuitEvent();
 
 // The pointer's position in pixels relative to the top-left corner of the window's client area (the
-// screen's when window is nullptr); outside the window it is negative or beyond the client size.
-void pointerPosition(const Window* window, int* x, int* y);
-// The left button's physical state now, whatever events are still pending.
-bool leftButtonDown(const Window* window);
+// screen's when window is nullptr), outside the window negative or beyond the client size, and the
+// left button's physical state: both asked of the host at once, whatever events are still pending.
+void queryPointer(const Window* window, int* x, int* y, bool* leftButton);
 // Shows or hides the system pointer, absolutely.
 void showPointer(bool visible);
 

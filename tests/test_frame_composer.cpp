@@ -7,6 +7,7 @@
 #include "layout/screen.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KGraphic.h"
+#include "srcs/KInput.h"
 #include "srcs/KWindow.h"
 
 #include <GL/gl.h>
@@ -90,6 +91,7 @@ protected:
     int32_t play(int count, const char* stage) {
         int32_t redrawn = 0;
         for (int i = 0; i < count; ++i) {
+            KInput::takeInput();
             DoOneFrame(fall);
             KFrameComposer::compose(false);
             redrawn = KFrameComposer::lastRedrawnPixels();
@@ -134,6 +136,11 @@ TEST_F(FrameComposer, EveryFrameOfAGameIsTheFrameDrawnWhole) {
     gPrefs.music = 0;
     play(3, "the music switch struck out");
     gPrefs.music = 1;
+
+    gPaused = true;
+    play(3, "paused, the field hidden");
+    gPaused = false;
+    play(3, "the field shown again");
 
     gGameover = true;
     play(200, "game over and the drain");
