@@ -67,6 +67,9 @@ extern long gPlayedFrames;
 void ShowBestGames(int newRow);
 // Once a frame: a game just ended that makes the table is entered, named and saved.
 void FollowTheGameEnd();
+// While a game's name is being asked for: that game saved into the table with the name the dialog
+// holds now, for a run that ends before the dialog returns (its display gone).
+void SaveGameBeingNamed();
 
 // ---- Game state ------------------------------------------------------------------------------
 

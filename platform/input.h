@@ -36,4 +36,9 @@ struct Gamepad {
 };
 void takeGamepad(Gamepad* pad);
 
+// Forgets every key and gamepad press and every input event that arrived until now, taken or still
+// on its way, as after a dialog that had the input meanwhile: none of it counts later. What is held
+// now is not a press. Close requests and window events stay.
+void discardInput();
+
 } // namespace platform

@@ -110,6 +110,17 @@ void takeGamepad(Gamepad* state) {
     }
 }
 
+void discardInput() {
+    // What the host still holds for the window passes the filter first, so that it is counted here,
+    // and so forgotten, rather than in a later frame.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
+    std::memset(keyPresses, 0, sizeof keyPresses);
+    std::memset(keyModifiers, 0, sizeof keyModifiers);
+    Gamepad held;
+    takeGamepad(&held);
+}
+
 } // namespace platform
 
 static_assert(platform::key::pause == SDL_SCANCODE_PAUSE, "key codes are SDL scancodes");
