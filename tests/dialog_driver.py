@@ -33,6 +33,8 @@ def is_dialog(window, caption):
 
 
 def find_dialog(caption, timeout=15.0):
+    # A box may never come: looked for at a gentler pace, since a run may wait for one all along.
+    pause = 0.25 if caption == "--box" else 0.05
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         for app in pyatspi.Registry.getDesktop(0):
@@ -43,7 +45,7 @@ def find_dialog(caption, timeout=15.0):
                         return window
             except Exception:  # an application that has just ended leaves a dead entry for a moment
                 continue
-        time.sleep(0.05)
+        time.sleep(pause)
     return None
 
 

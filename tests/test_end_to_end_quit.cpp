@@ -1,11 +1,14 @@
 // Every way out of a game in play keeps its best score: a throw that scores, then the window sent to
 // the background (another window focused, or the window unmapped) and asked to end from outside, or
-// the display itself ending under the game. Each time the program ends with status 0 and prefs.raw
-// holds the raised best score.
+// the display itself ending under the game; or a signal while a dialog is open (the start-up dialog,
+// the table of best games, a message box), which answers it as by default and ends the program
+// promptly. Each time the program ends with status 0 and prefs.raw holds the raised best score (at
+// the start-up dialog, the record as it was).
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -78,12 +81,16 @@ private:
 // How the window leaves the foreground before the way out, and the way out itself.
 enum class Away { stays, anotherWindowFocused, unmapped };
 enum class WayOut { closeBox, signal, displayEnds };
+// The dialog open at the way out: none, the start-up dialog (before any game), the table of best
+// games (S), or the box that says the help page cannot be opened (F1, with an opener that fails).
+enum class Open { nothing, startUpDialog, table, helpBox };
 
 struct Case {
     const char* name;
     Away away;
     WayOut out;
     int signal;
+    Open open = Open::nothing;
 };
 
 const Case kCases[] = {
@@ -92,7 +99,19 @@ const Case kCases[] = {
     {"SighupBehindAnotherWindow", Away::anotherWindowFocused, WayOut::signal, SIGHUP},
     {"SigtermUnmapped", Away::unmapped, WayOut::signal, SIGTERM},
     {"DisplayEndsMidGame", Away::stays, WayOut::displayEnds, 0},
+    {"SigtermAtTheStartUpDialog", Away::stays, WayOut::signal, SIGTERM, Open::startUpDialog},
+    {"SigintAtTheStartUpDialog", Away::stays, WayOut::signal, SIGINT, Open::startUpDialog},
+    {"SighupAtTheStartUpDialog", Away::stays, WayOut::signal, SIGHUP, Open::startUpDialog},
+    {"SigtermWithTheTableOpen", Away::stays, WayOut::signal, SIGTERM, Open::table},
+    {"SigintWithTheTableOpen", Away::stays, WayOut::signal, SIGINT, Open::table},
+    {"SighupWithTheTableOpen", Away::stays, WayOut::signal, SIGHUP, Open::table},
+    {"SigtermWithAMessageBoxOpen", Away::stays, WayOut::signal, SIGTERM, Open::helpBox},
+    {"SigintWithAMessageBoxOpen", Away::stays, WayOut::signal, SIGINT, Open::helpBox},
+    {"SighupWithAMessageBoxOpen", Away::stays, WayOut::signal, SIGHUP, Open::helpBox},
 };
+
+// Long enough for a loaded machine to save and end; a dialog deaf to the signal never ends at all.
+constexpr auto kPromptEnd = std::chrono::seconds(5);
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
@@ -127,8 +146,47 @@ protected:
     }
 };
 
+// The way out while a dialog is open: the program ends by itself, promptly, with status 0.
+void expectPromptEnd(std::chrono::steady_clock::time_point asked, pid_t program, const std::string& printed) {
+    const int status = waitForExit(program, 20);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, kPromptEnd);
+    EXPECT_EQ(status, 0) << printed;
+}
+
 TEST_P(WaysOut, EndsWellAndKeepsTheRaisedBestScore) {
     const Case& c = GetParam();
+    if (c.open == Open::startUpDialog) {
+        dir.write("prefs.raw", recordWithBestZero());
+        start();
+        ASSERT_TRUE(answerDialog("open"));
+        const auto asked = std::chrono::steady_clock::now();
+        kill(program, c.signal);
+        expectPromptEnd(asked, program, dir.read("stderr"));
+        program = -1;
+        EXPECT_EQ(dir.read("prefs.raw"), recordWithBestZero()) << "no game, nothing to change";
+        return;
+    }
+    if (c.open == Open::helpBox) {
+        dir.write("bin/xdg-open", "#!/bin/sh\nexit 4\n");
+    }
+    if (c.open != Open::nothing) {
+        ASSERT_NO_FATAL_FAILURE(startAndScoreAThrow());
+        commandOutput("xdotool windowfocus --sync " + window + " key " +
+                      (c.open == Open::table ? "s" : "F1"));
+        const pid_t driver =
+            spawnProcess({DIALOG_DRIVER, c.open == Open::table ? "Best games" : "--box", "open"});
+        ASSERT_EQ(waitForExit(driver), 0) << "the dialog is up";
+        const auto asked = std::chrono::steady_clock::now();
+        kill(program, c.signal);
+        expectPromptEnd(asked, program, dir.read("stderr"));
+        program = -1;
+        const std::string prefs = dir.read("prefs.raw");
+        ASSERT_EQ(prefs.size(), 16u);
+        double best = 0;
+        std::memcpy(&best, prefs.data(), sizeof best);
+        EXPECT_GT(best, 0);
+        return;
+    }
     std::optional<OwnDisplay> ownDisplay;
     if (c.out == WayOut::displayEnds) {
         ownDisplay.emplace();
