@@ -103,6 +103,9 @@ protected:
         EXPECT_TRUE(dialogHasTheFocus(dialog)) << "the dialog takes the focus back";
         EXPECT_TRUE(inFront(dialog));
         commandOutput("xdotool key a e");
+        // Sent to the game window itself, as a stuck focus would deliver them: the game takes them
+        // in, and must drop them once the dialog returns.
+        commandOutput("xdotool key --window " + window + " a e");
     }
     // Quit pressed; the switches as the program left them.
     void quitAndExpectSwitchesUntouched() {

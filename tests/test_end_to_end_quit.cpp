@@ -1,10 +1,13 @@
 // Every way out of a game in play keeps its best score: a throw that scores, then the window sent to
 // the background (another window focused, or the window unmapped) and asked to end from outside, or
 // the display itself ending under the game; or a signal while a dialog is open (the start-up dialog,
-// the table of best games, a message box), which answers it as by default and ends the program
-// promptly. Each time the program ends with status 0 and prefs.raw holds the raised best score (at
-// the start-up dialog, the record as it was).
+// the table of best games, a message box, the name a game that made the table is asked for), which
+// answers it as by default and ends the program promptly, as the display ending does with the name
+// asked for. Each time the program ends with status 0 and prefs.raw holds the raised best score (at
+// the start-up dialog, the record as it was), and a named game's row holds the name offered.
 #include "end_to_end.h"
+
+#include "platform/player.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +85,9 @@ private:
 enum class Away { stays, anotherWindowFocused, unmapped };
 enum class WayOut { closeBox, signal, displayEnds };
 // The dialog open at the way out: none, the start-up dialog (before any game), the table of best
-// games (S), or the box that says the help page cannot be opened (F1, with an opener that fails).
-enum class Open { nothing, startUpDialog, table, helpBox };
+// games (S), the box that says the help page cannot be opened (F1, with an opener that fails), or the
+// name dialog of a game that made the table (left to end by itself after its throw).
+enum class Open { nothing, startUpDialog, table, helpBox, nameDialog };
 
 struct Case {
     const char* name;
@@ -108,6 +112,10 @@ const Case kCases[] = {
     {"SigtermWithAMessageBoxOpen", Away::stays, WayOut::signal, SIGTERM, Open::helpBox},
     {"SigintWithAMessageBoxOpen", Away::stays, WayOut::signal, SIGINT, Open::helpBox},
     {"SighupWithAMessageBoxOpen", Away::stays, WayOut::signal, SIGHUP, Open::helpBox},
+    {"SigtermWithTheNameAskedFor", Away::stays, WayOut::signal, SIGTERM, Open::nameDialog},
+    {"SigintWithTheNameAskedFor", Away::stays, WayOut::signal, SIGINT, Open::nameDialog},
+    {"SighupWithTheNameAskedFor", Away::stays, WayOut::signal, SIGHUP, Open::nameDialog},
+    {"DisplayEndsWithTheNameAskedFor", Away::stays, WayOut::displayEnds, 0, Open::nameDialog},
 };
 
 // Long enough for a loaded machine to save and end; a dialog deaf to the signal never ends at all.
@@ -126,6 +134,24 @@ std::string recordWithBestZero() {
 
 class WaysOut : public EndToEnd, public ::testing::WithParamInterface<Case> {
 protected:
+    void expectTheNamedGameKept(const Case& c);
+    // Asked to end while a dialog is up, at `asked`: the program ends by itself, promptly, with
+    // status 0.
+    void expectPromptEnd(std::chrono::steady_clock::time_point asked) {
+        const int status = waitForExit(program, 20);
+        program = -1;
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, kPromptEnd);
+        EXPECT_EQ(status, 0) << dir.read("stderr");
+    }
+    // prefs.raw holds the best score the throw raised; its switches as they were.
+    void expectRaisedBestScore() {
+        const std::string prefs = dir.read("prefs.raw");
+        ASSERT_EQ(prefs.size(), 16u);
+        double best = 0;
+        std::memcpy(&best, prefs.data(), sizeof best);
+        EXPECT_GT(best, 0);
+        EXPECT_EQ(prefs.substr(8), recordWithBestZero().substr(8)) << "the switches as they were";
+    }
     // The game started from the record, Play pressed, the first row landed and the ball back at rest,
     // then a throw onto the row, until the score shows what it destroyed.
     void startAndScoreAThrow() {
@@ -146,11 +172,34 @@ protected:
     }
 };
 
-// The way out while a dialog is open: the program ends by itself, promptly, with status 0.
-void expectPromptEnd(std::chrono::steady_clock::time_point asked, pid_t program, const std::string& printed) {
-    const int status = waitForExit(program, 20);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, kPromptEnd);
-    EXPECT_EQ(status, 0) << printed;
+// A game that scored, left to fill up: its end asks for the name (the account's offered), and the way
+// out comes while it is asked for.
+void WaysOut::expectTheNamedGameKept(const Case& c) {
+    // The field fills in some two minutes of play, and a loaded machine plays slower.
+    alarm(400);
+    std::optional<OwnDisplay> ownDisplay;
+    if (c.out == WayOut::displayEnds) {
+        ownDisplay.emplace();
+        ASSERT_TRUE(ownDisplay->started());
+    }
+    ASSERT_NO_FATAL_FAILURE(startAndScoreAThrow());
+    bool asked = false;
+    for (int attempt = 0; attempt < 20 && !asked; ++attempt) {
+        asked = waitForExit(spawnProcess({DIALOG_DRIVER, "Best games", "text:New best game!"})) == 0;
+    }
+    ASSERT_TRUE(asked) << "the game's end asks for its name";
+    const auto when = std::chrono::steady_clock::now();
+    if (c.out == WayOut::displayEnds) {
+        ownDisplay->end();
+    } else {
+        kill(program, c.signal);
+    }
+    expectPromptEnd(when);
+    ASSERT_NO_FATAL_FAILURE(expectRaisedBestScore());
+    char name[256];
+    ASSERT_TRUE(platform::playerName(name, sizeof name));
+    const std::string scores = dir.read("data-home/vumo/scores.ini");
+    EXPECT_NE(scores.find("name1=" + std::string(name) + "\n"), std::string::npos) << scores;
 }
 
 TEST_P(WaysOut, EndsWellAndKeepsTheRaisedBestScore) {
@@ -161,9 +210,12 @@ TEST_P(WaysOut, EndsWellAndKeepsTheRaisedBestScore) {
         ASSERT_TRUE(answerDialog("open"));
         const auto asked = std::chrono::steady_clock::now();
         kill(program, c.signal);
-        expectPromptEnd(asked, program, dir.read("stderr"));
-        program = -1;
+        expectPromptEnd(asked);
         EXPECT_EQ(dir.read("prefs.raw"), recordWithBestZero()) << "no game, nothing to change";
+        return;
+    }
+    if (c.open == Open::nameDialog) {
+        ASSERT_NO_FATAL_FAILURE(expectTheNamedGameKept(c));
         return;
     }
     if (c.open == Open::helpBox) {
@@ -178,13 +230,8 @@ TEST_P(WaysOut, EndsWellAndKeepsTheRaisedBestScore) {
         ASSERT_EQ(waitForExit(driver), 0) << "the dialog is up";
         const auto asked = std::chrono::steady_clock::now();
         kill(program, c.signal);
-        expectPromptEnd(asked, program, dir.read("stderr"));
-        program = -1;
-        const std::string prefs = dir.read("prefs.raw");
-        ASSERT_EQ(prefs.size(), 16u);
-        double best = 0;
-        std::memcpy(&best, prefs.data(), sizeof best);
-        EXPECT_GT(best, 0);
+        expectPromptEnd(asked);
+        expectRaisedBestScore();
         return;
     }
     std::optional<OwnDisplay> ownDisplay;
@@ -219,12 +266,7 @@ TEST_P(WaysOut, EndsWellAndKeepsTheRaisedBestScore) {
         break;
     }
     expectCleanEnd();
-    const std::string prefs = dir.read("prefs.raw");
-    ASSERT_EQ(prefs.size(), 16u);
-    double best = 0;
-    std::memcpy(&best, prefs.data(), sizeof best);
-    EXPECT_GT(best, 0);
-    EXPECT_EQ(prefs.substr(8), recordWithBestZero().substr(8)) << "the switches as they were";
+    expectRaisedBestScore();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaysOut, ::testing::ValuesIn(kCases),
