@@ -71,6 +71,9 @@ void ShowBestGames(int newRow);
 void FollowTheGameEnd();
 // Enters, names and saves the game that has ended if it is still to be entered, as it stands.
 void EnterTheEndedGame();
+// While a game's name is being asked for: that game saved into the table with the name the dialog
+// holds now, for a run that ends before the dialog returns (its display gone).
+void SaveGameBeingNamed();
 
 // ---- Game state ------------------------------------------------------------------------------
 

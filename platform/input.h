@@ -36,10 +36,6 @@ struct Pointer {
 };
 void takePointer(const Window* window, Pointer* pointer);
 
-// Forgets the key presses and the clicks that came since the last take, for input that was meant for
-// something else (a dialog) and must do nothing in the game; what is held stays held.
-void discardInput();
-
 enum class PadButton { a, b, start };
 constexpr int kPadButtons = 3;
 
@@ -52,5 +48,10 @@ struct Gamepad {
     uint8_t buttons[kPadButtons];
 };
 void takeGamepad(Gamepad* pad);
+
+// Forgets every key, button and gamepad press and every input event that arrived until now, taken or
+// still on its way, as after a dialog that had the input meanwhile: none of it counts later. What is
+// held now is not a press. Close requests and window events stay.
+void discardInput();
 
 } // namespace platform

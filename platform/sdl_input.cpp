@@ -122,12 +122,6 @@ void takePointer(const Window* window, Pointer* pointer) {
     pointer->leftButton = buttonTaken;
 }
 
-void discardInput() {
-    std::memset(keyPresses, 0, sizeof keyPresses);
-    std::memset(keyModifiers, 0, sizeof keyModifiers);
-    buttonPressed = buttonReleased = false;
-}
-
 void takeGamepad(Gamepad* state) {
     followAttachedPad();
     *state = Gamepad{};
@@ -144,6 +138,18 @@ void takeGamepad(Gamepad* state) {
         state->buttons[i] = static_cast<uint8_t>((down ? kKeyHeld : 0) | (down && !padHeld[i] ? 1 : 0));
         padHeld[i] = down;
     }
+}
+
+void discardInput() {
+    // What the host still holds for the window passes the filter first, so that it is counted here,
+    // and so forgotten, rather than in a later frame.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
+    std::memset(keyPresses, 0, sizeof keyPresses);
+    std::memset(keyModifiers, 0, sizeof keyModifiers);
+    buttonPressed = buttonReleased = false;
+    Gamepad held;
+    takeGamepad(&held);
 }
 
 } // namespace platform

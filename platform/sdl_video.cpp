@@ -292,6 +292,13 @@ bool windowHasFocus(const Window* window) {
     return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+unsigned long x11WindowId(const Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
 bool createGlContext(Window* window) {
     if (!window || window->format == PixelFormat::none) return false;
     window->context = SDL_GL_CreateContext(window->sdl);

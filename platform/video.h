@@ -58,6 +58,9 @@ PixelFormat windowPixelFormat(const Window* window);
 void setWindowTitle(Window* window, const char* title);
 // True while the window has input focus: it is the desktop's foreground window.
 bool windowHasFocus(const Window* window);
+// The window's X11 id, by which another toolkit's windows (the dialogs) are made its own; 0 when it
+// is no X11 window (Wayland) or there is none.
+unsigned long x11WindowId(const Window* window);
 
 // The window's OpenGL context. makeGlContextCurrent binds it to the calling thread.
 bool createGlContext(Window* window);

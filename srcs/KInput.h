@@ -155,6 +155,9 @@ public:
     static int getStickY();
     static bool isPadButtonDown(EPadButton button);
     static bool isPadButtonPressed(EPadButton button);
+    // Forgets the keys and the gamepad's presses, taken or on their way, as where a dialog of the
+    // running game returns: what reached the game while it was up is dropped, never acted on later.
+    static void discardInput();
 
 private:
     // Window coordinate -> frame pixel along one axis.

@@ -1,5 +1,6 @@
 #include "srcs/KWindow.h"
 
+#include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "srcs/K3D.h"
@@ -92,6 +93,7 @@ KWindow::~KWindow() {
     KFrameComposer::close();
     platform::destroyGlContext(_hwnd);
     if (_hwnd) {
+        platform::setDialogOwner(nullptr);
         // Destroying a full-screen window also gives the desktop its display mode back.
         platform::destroyWindow(_hwnd);
         _hwnd = nullptr;
@@ -120,6 +122,8 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     const sClientSize least = {std::min<int>(width, start.width), std::min<int>(height, start.height)};
     _hwnd = platform::createWindow(windowTitle, width, height, start.width, start.height, depth, _fullscreen);
     if (!_hwnd) return false;
+    // The boxes about the OpenGL set-up below already belong to the window.
+    platform::setDialogOwner(_hwnd);
     if (!fitsDesktop(_windowedWidth, _windowedHeight, least)) {
         _windowedWidth = start.width;
         _windowedHeight = start.height;

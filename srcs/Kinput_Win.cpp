@@ -230,3 +230,10 @@ bool KInput::isPadButtonDown(EPadButton button) {
 bool KInput::isPadButtonPressed(EPadButton button) {
     return (padstatetable[button] & platform::kKeyPresses) != 0;
 }
+
+void KInput::discardInput() {
+    platform::discardInput();
+    std::memset(keystatetable, 0, sizeof keystatetable);
+    std::memset(keymodifiertable, 0, sizeof keymodifiertable);
+    std::memset(padstatetable, 0, sizeof padstatetable);
+}
