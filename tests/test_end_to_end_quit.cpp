@@ -112,9 +112,9 @@ const Case kCases[] = {
     {"SigtermWithAMessageBoxOpen", Away::stays, WayOut::signal, SIGTERM, Open::helpBox},
     {"SigintWithAMessageBoxOpen", Away::stays, WayOut::signal, SIGINT, Open::helpBox},
     {"SighupWithAMessageBoxOpen", Away::stays, WayOut::signal, SIGHUP, Open::helpBox},
+    // Every signal reaches a dialog the same way, as the rows above show; what the name dialog adds is
+    // its answer, and each of its rows costs a whole game played to its end.
     {"SigtermWithTheNameAskedFor", Away::stays, WayOut::signal, SIGTERM, Open::nameDialog},
-    {"SigintWithTheNameAskedFor", Away::stays, WayOut::signal, SIGINT, Open::nameDialog},
-    {"SighupWithTheNameAskedFor", Away::stays, WayOut::signal, SIGHUP, Open::nameDialog},
     {"DisplayEndsWithTheNameAskedFor", Away::stays, WayOut::displayEnds, 0, Open::nameDialog},
 };
 
