@@ -99,8 +99,11 @@ public:
         XSendEvent(_display, _window, False, ExposureMask, &event);
         XSync(_display, False);
     }
-    // The game reads the pointer where it was put.
-    bool seenByGame() const { return KInput::getMouseX() == _x && KInput::getMouseY() == _y; }
+    // The game reads the pointer where it was put, from the next frame's take on.
+    bool seenByGame() const {
+        KInput::takeInput();
+        return KInput::getMouseX() == _x && KInput::getMouseY() == _y;
+    }
 
 private:
     Window find(Window parent) {

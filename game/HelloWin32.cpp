@@ -83,6 +83,12 @@ bool DataFolderFound() {
     return false;
 }
 
+// What a run keeps when its display goes away under it: a game being named, then the best score.
+void KeepTheRun() {
+    SaveGameBeingNamed();
+    SaveHiscore();
+}
+
 template <typename T> void destroy(T*& object) {
     delete object;
     object = nullptr;
@@ -98,7 +104,11 @@ bool NoAcceleration() {
         page->blitRect(0, 0, layout::screen::width, layout::screen::height, 0, 0, false, false);
         KWindow::flipBackBuffer(true);
     }
-    while (!KInput::getLeftButtonState() && !KWindow::isQuit()) KWindow::processEvents();
+    // The page waits outside any frame, so it takes the input itself each time round.
+    while (!KInput::getLeftButtonState() && !KWindow::isQuit()) {
+        KWindow::processEvents();
+        KInput::takeInput();
+    }
     delete page;
 
     const long x = KInput::getMouseX();
@@ -172,9 +182,9 @@ int WinMain(void*, void*, char*, int) {
     snd_music->setVolume(0);
 
     LoadHiscore();
-    // The run's best score is kept even when the display goes away under the game; the save runs
-    // once, by whichever way the run ends.
-    KWindow::setDisplayLostHandler(SaveHiscore);
+    // The run's best score, and a game being named, are kept even when the display goes away under
+    // the game; the save runs once, by whichever way the run ends.
+    KWindow::setDisplayLostHandler(KeepTheRun);
     LoadScores();
     LoadSounds();
     KInput::hidePointer();

@@ -36,14 +36,16 @@ const KDialog::Template kDialogIntro = {
     sizeof kIntroControls / sizeof kIntroControls[0],
 };
 
-// 240 units wide and a caption plus 120 units high, in the middle of the primary screen.
+// 240 units wide and a caption plus 120 units high, in the middle of the primary screen (there is
+// no game window yet).
 void placeDialog(KDialog::Handle* dialog) {
     KDialog::Rect rect{0, 0, 240, KDialog::captionHeight() + 120};
     KDialog::mapRect(dialog, &rect);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    KDialog::move(dialog, (KDialog::screenWidth() - width) / 2, (KDialog::screenHeight() - height) / 2, width,
-                  height);
+    const KDialog::Rect area = KDialog::ownerArea();
+    KDialog::move(dialog, area.left + (area.right - area.left - width) / 2,
+                  area.top + (area.bottom - area.top - height) / 2, width, height);
 }
 
 } // namespace
@@ -66,11 +68,17 @@ bool DialogProc(KDialog::Handle* hwndDlg, KDialog::Message uMsg, int control) {
             break;
         case kMoreGames:
             ShowHelp();
+            // Enter answers the dialog again, rather than opening the page once more.
+            KDialog::setFocus(hwndDlg, kOk);
             break;
         // kept: Escape and the window's close leave the dialog open; only Ok or Quit answers it.
         default:
             break;
         }
+        return true;
+    case KDialog::Message::EndSession:
+        // Asked to end before any game: as Quit, which leaves nothing unsaved and opens no window.
+        KDialog::end(hwndDlg, 0);
         return true;
     default:
         return false;

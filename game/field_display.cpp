@@ -1,5 +1,4 @@
-// The field on screen: every cube with its shadow and bonus icon, and the shrinking of destroyed ones
-// (held while paused).
+// The field on screen: every cube with its shadow and bonus icon, and the shrinking of destroyed ones.
 #include "game/game.h"
 
 #include "layout/screen.h"
@@ -13,7 +12,7 @@ void DisplayGameField() {
         for (int r = 0; r < kFieldSize; ++r) {
             sCube& cell = fieldCell(c, r);
             if (!(cell.zoom > 0)) continue;
-            if (cell.zoom < 1.0f && !gPaused) {
+            if (cell.zoom < 1.0f) {
                 cell.zoom -= 0.1f;
                 if (cell.zoom < 0) cell.zoom = 0;
             }

@@ -19,8 +19,12 @@ void DoOneFrame(long& fall) {
     surf_fond->blitRect(0, 0, screen::width, screen::height, 0, 0, false, false);
     DoThePrefMenu();
     DisplayNoMusic();
-    if (!gPaused) FallField();
-    DisplayGameField();
+    if (gPaused) {
+        HideTheField();
+    } else {
+        FallField();
+        DisplayGameField();
+    }
     DisplayStatistics();
     DisplayNumber(gScore, screen::scoreX, screen::scoreY, sheet::scoreDigitsRow, false,
                   screen::scoreBoxRight);

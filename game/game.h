@@ -59,14 +59,21 @@ bool SaveScoreEntry(const sScoreRow& game);
 int EnterScore(double score, const char* name, const char* date, long seconds);
 // The row's name, mended to UTF-8 without control characters and cut to fit.
 void SetScoreName(sScoreRow& row, const char* name);
-// Set when a game ends (CheckGameOver); the frame loop then enters it once its last flight is down.
+// Set when a game ends (CheckGameOver); the frame loop then enters it once its last flight is down,
+// or the next game's start does first.
 extern bool gScorePending;
 // Frames of the current game played (not paused), counted by AdvanceTheGame.
 extern long gPlayedFrames;
 // Shows the table; with `newRow` of a game just entered, asks its name with that row selected.
 void ShowBestGames(int newRow);
-// Once a frame: a game just ended that makes the table is entered, named and saved.
+// Once a frame: a game just ended that makes the table is entered, named and saved, once its last
+// flight is down.
 void FollowTheGameEnd();
+// Enters, names and saves the game that has ended if it is still to be entered, as it stands.
+void EnterTheEndedGame();
+// While a game's name is being asked for: that game saved into the table with the name the dialog
+// holds now, for a run that ends before the dialog returns (its display gone).
+void SaveGameBeingNamed();
 
 // ---- Game state ------------------------------------------------------------------------------
 
@@ -230,6 +237,9 @@ void TogglePause();
 // Once a frame, before the game's step: a running game pauses when the window loses the focus, and a
 // click (a press and its release while paused) resumes it.
 void FollowThePause();
+// In the field's place while paused: its floor darkened, no cube on it, so that a paused game cannot
+// be studied.
+void HideTheField();
 // "PAUSED" over the field, while paused.
 void DisplayPause();
 // Once a frame, before the game's step: what the keys and the gamepad's buttons ask for.
@@ -251,7 +261,7 @@ void ShowHelp();
 
 // ---- The play screen -------------------------------------------------------------------------
 
-// Draws the field and advances the shrinking of destroyed cubes by one frame, unless paused.
+// Draws the field and advances the shrinking of destroyed cubes by one frame.
 void DisplayGameField();
 
 // One glyph of the digit font: the character and its left and right edges on the sprite sheet.

@@ -48,6 +48,8 @@ void drainBottomRow(long& fall) {
 } // namespace
 
 void StartGame() {
+    // Play pressed while the last game's final flight is still up: that game counts as it stands.
+    EnterTheEndedGame();
     EmptyGameField();
     InitBoule();
     // kept: InitBoule has made the ball alive already, and its step 0 below; a new game's steps stay in
@@ -64,7 +66,6 @@ void StartGame() {
     toBeLaunched = false;
     DropKeyOrPadPull();
     gPlayedFrames = 0;
-    gScorePending = false;
     WatchTheBestScore();
     // kept: the global `starter` is the loop's counter, as the game's state has always held it.
     for (starter = 0; starter < kFieldSize; ++starter) AddBrick(starter);

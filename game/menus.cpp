@@ -12,6 +12,8 @@
 #include "srcs/KMiscTools.h"
 #include "srcs/KWindow.h"
 
+#include <cstdio>
+
 namespace {
 
 namespace screen = layout::screen;
@@ -122,7 +124,17 @@ void ToggleEffects() {
 }
 
 void OpenHelpPage() {
-    KMiscTools::launchFile(KMiscTools::makeFilePath("help\\help.html"), false);
+    char page[260];
+    std::snprintf(page, sizeof page, "%s", KMiscTools::makeFilePath("help\\help.html"));
+    if (KMiscTools::launchFile(page, false)) return;
+    // The page is there to be read all the same: the player is told where.
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Vumo! could not open its help page: no program on this computer opened it.\n\n"
+                  "You can open it in a web browser yourself:\n%s",
+                  page[0] != '\0' ? page : "(its folder is not known)");
+    KMiscTools::messageBox("Vumo!", text);
+    KInput::discardInput();
 }
 
 void DoThePrefMenu() {

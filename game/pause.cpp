@@ -1,6 +1,7 @@
 // The pause: asked for by a key or the gamepad, or started by the window losing the focus, and ended
 // by the same key or a click once the player is back. While it lasts the frame draws the game as it
-// stands, the music plays softer and "PAUSED" lies over the field.
+// stands but for the field, whose cubes are hidden (as every timed game hides its board), the music
+// plays softer and "PAUSED" lies over the field.
 #include "game/game.h"
 
 #include "layout/screen.h"
@@ -38,6 +39,13 @@ void FollowThePause() {
     } else if (pressedWhilePaused) {
         TogglePause();
     }
+}
+
+void HideTheField() {
+    // The cells' floor from the entry row, under the lid, to the bottom row, at two fifths of its light.
+    namespace screen = layout::screen;
+    KGraphic::drawRect(screen::fieldX, screen::cellY(0), screen::cellX(kFieldSize), screen::cellY(kFieldSize),
+                       0, 0, 0, 0.6f);
 }
 
 void DisplayPause() {

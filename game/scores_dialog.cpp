@@ -4,6 +4,7 @@
 #include "game/game.h"
 
 #include "srcs/KDialog.h"
+#include "srcs/KInput.h"
 #include "srcs/KPlayerFiles.h"
 
 #include <cstdio>
@@ -56,6 +57,8 @@ const KDialog::Template kViewDialog = {
 
 // The row the player is naming, or -1 while the table is only looked at.
 int namedRow = -1;
+// The account's name, which a name left empty becomes.
+char accountName[kNameBytes];
 
 void fillTable(KDialog::Handle* dialog) {
     static char rows[kScoreRows][kNameBytes + 64];
@@ -74,8 +77,9 @@ void centre(KDialog::Handle* dialog) {
     KDialog::mapRect(dialog, &rect);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top + KDialog::captionHeight();
-    KDialog::move(dialog, (KDialog::screenWidth() - width) / 2, (KDialog::screenHeight() - height) / 2, width,
-                  height);
+    const KDialog::Rect area = KDialog::ownerArea();
+    KDialog::move(dialog, area.left + (area.right - area.left - width) / 2,
+                  area.top + (area.bottom - area.top - height) / 2, width, height);
 }
 
 const char* headline() {
@@ -121,24 +125,38 @@ void ShowBestGames(int newRow) {
     namedRow = newRow >= 0 && newRow < gScoreCount ? newRow : -1;
     KDialog::runModal(namedRow >= 0 ? kEntryDialog : kViewDialog, BestGamesProc);
     namedRow = -1;
+    // Keys and clicks that reached the game window while the table was up were not meant for it.
+    KInput::discardInput();
+}
+
+void SaveGameBeingNamed() {
+    if (namedRow < 0) return;
+    if (gScores[namedRow].name[0] == '\0') SetScoreName(gScores[namedRow], accountName);
+    const sScoreRow game = gScores[namedRow];
+    // Unread: this is the run's last call, with no one left to tell.
+    SaveScoreEntry(game);
 }
 
 void FollowTheGameEnd() {
     // The last flight may still score after the game's end.
-    if (!gScorePending || !gGameover || laBoule.moving) return;
+    if (gGameover && !laBoule.moving) EnterTheEndedGame();
+}
+
+void EnterTheEndedGame() {
+    if (!gScorePending) return;
     gScorePending = false;
-    char name[kNameBytes];
-    if (!KPlayerFiles::getPlayerName(name, sizeof name)) std::snprintf(name, sizeof name, "Player");
+    if (!KPlayerFiles::getPlayerName(accountName, sizeof accountName))
+        std::snprintf(accountName, sizeof accountName, "Player");
     char date[11];
     today(date);
     // The table as it is now, for the dialog; the save reads it again under the file's lock.
     LoadScores();
     // Seconds of play, at the frame rate the window keeps.
-    const int row = EnterScore(gScore, name, date, gPlayedFrames * 14 / 1000);
+    const int row = EnterScore(gScore, accountName, date, gPlayedFrames * 14 / 1000);
     if (row < 0) return;
     ShowBestGames(row);
     // A name left empty is the account's again.
-    if (gScores[row].name[0] == '\0') SetScoreName(gScores[row], name);
+    if (gScores[row].name[0] == '\0') SetScoreName(gScores[row], accountName);
     const sScoreRow game = gScores[row];
     // A table that cannot be saved still shows this run's games; a box at each game's end would only
     // interrupt the play for it.

@@ -38,6 +38,10 @@ enum class DialogMessage {
     Command, // a control was activated; `control` is its id. Escape gives kDialogCancel; Enter, unless
              // a push button has the focus, gives the first default push button's id.
     Close,   // the window's close was asked for; unhandled, it becomes the command kDialogCancel
+    // The program is asked to end (a signal: the session ends, Ctrl-C): the procedure ends the dialog
+    // as answered by default. Unhandled, it becomes the first default push button's command; a dialog
+    // still open after that ends with 0.
+    EndSession,
 };
 
 // The command that Escape and an unhandled close send.

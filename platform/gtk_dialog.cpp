@@ -1,14 +1,25 @@
 // Modal dialogs from a template, on GTK 3: a window with a caption bar of its own (so its height is
 // known), controls placed at fixed pixel positions converted from dialog units with the template's
 // font (labels, one-line edits, tables of text rows besides pictures and buttons), and a nested main
-// loop that routes commands to the dialog procedure.
-// Depends on: GTK 3 (GDK, GdkPixbuf, Pango). Limits: the template's font is asked for by name and
-// fontconfig substitutes the nearest one it has; when GTK cannot open a display the dialog cannot be
-// shown; one dialog at a time, on the thread that first ran one.
+// loop that routes commands to the dialog procedure; message boxes are GTK's own. While the game has
+// its window, every dialog and box is transient for it and modal (the window manager keeps it in
+// front and hands it the focus back), placed over it. A request to end the program (a signal, seen
+// on the descriptor session_end.h offers) answers the open dialog as by default.
+// Depends on: GTK 3 (GDK and its X11 backend, GdkPixbuf, Pango), GLib's Unix sources. Limits: the
+// template's font is asked for by name and fontconfig substitutes the nearest one it has; when GTK
+// cannot open a display the dialog cannot be shown; one dialog at a time, on the thread that first
+// ran one. A dialog belongs to the game window only on X11: GTK 3 on Wayland can make its windows
+// transient only for surfaces of its own connection (or ones exported through xdg-foreign, which
+// SDL 2 does not do), so there the compositor places the dialog as any new window (in front, with the
+// focus, mostly centred on the output), and it is modal only to GTK's own windows.
 #include "platform/dialog.h"
 
 #include "platform/resources.h"
+#include "platform/session_end.h"
+#include "platform/video.h"
 
+#include <gdk/gdkx.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -30,6 +41,7 @@ public:
     int result = 0;
     bool ended = false;
     int defaultControl = 0; // the first default push button's id; 0 when there is none
+    guint quitWatch = 0;
     struct Control {
         int id;
         GtkWidget* widget;
@@ -39,9 +51,56 @@ public:
 
 namespace {
 
+const Window* gOwner = nullptr;
+
+bool startGtk() {
+    // The dialogs must live on the game window's display server to belong to it, and SDL 2 puts the
+    // window on X11 wherever there is one (through Xwayland on a Wayland desktop) unless told otherwise.
+    const char* video = g_getenv("SDL_VIDEODRIVER");
+    if (!video || !g_str_has_prefix(video, "wayland")) gdk_set_allowed_backends("x11,*");
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    // The first dialog may come before the window's service has set these up: the start-up dialog
+    // answers a signal too, and GDK's own handler of a lost display (which ends the process with a
+    // failure) gives way to the one that makes the run's last call.
+    catchQuitSignals();
+    watchForDisplayLoss();
+    return true;
+}
+
 bool gtkStarted() {
-    static const bool started = gtk_init_check(nullptr, nullptr);
+    static const bool started = startGtk();
     return started;
+}
+
+// The owner window as GDK sees it, for the moment; nullptr when there is none or GDK cannot wrap it.
+GdkWindow* ownerWindow() {
+    const unsigned long id = x11WindowId(gOwner);
+    GdkDisplay* display = gdk_display_get_default();
+    if (id == 0 || !display || !GDK_IS_X11_DISPLAY(display)) return nullptr;
+    return gdk_x11_window_foreign_new_for_display(display, id);
+}
+
+// Made transient for the owner as soon as it has a window of its own, before it is mapped.
+void onRealize(GtkWidget* widget, gpointer) {
+    GdkWindow* owner = ownerWindow();
+    if (!owner) return;
+    gdk_window_set_transient_for(gtk_widget_get_window(widget), owner);
+    g_object_unref(owner);
+}
+
+void belongToOwner(GtkWidget* window) {
+    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+    g_signal_connect(window, "realize", G_CALLBACK(onRealize), nullptr);
+}
+
+// Calls `answer` with `data` when a request to end the program is pending; 0 when none can be watched.
+guint watchQuitSignal(GUnixFDSourceFunc answer, gpointer data) {
+    const int descriptor = quitSignalDescriptor();
+    return descriptor >= 0 ? g_unix_fd_add(descriptor, G_IO_IN, answer, data) : 0;
+}
+
+void unwatch(guint watch) {
+    if (watch != 0) g_source_remove(watch);
 }
 
 // a * b / c rounded to the nearest whole number, halves away from zero.
@@ -135,6 +194,19 @@ gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE;
 }
 
+void answerAsByDefault(Dialog* dialog) {
+    if (!dialog->ended && !dialog->procedure(dialog, DialogMessage::EndSession, 0) &&
+        dialog->defaultControl != 0) {
+        send(dialog, DialogMessage::Command, dialog->defaultControl);
+    }
+    if (!dialog->ended) endDialog(dialog, 0);
+}
+
+gboolean onQuitSignal(gint, GIOCondition, gpointer data) {
+    answerAsByDefault(static_cast<Dialog*>(data));
+    return G_SOURCE_CONTINUE;
+}
+
 // The characters an edit takes at most.
 constexpr int kEditLongest = 40;
 
@@ -193,7 +265,7 @@ void buildWindow(Dialog* dialog, const DialogTemplate& dialogTemplate) {
     dialog->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(dialog->window);
     gtk_window_set_title(window, dialogTemplate.caption);
-    gtk_window_set_modal(window, TRUE);
+    belongToOwner(dialog->window);
     gtk_window_set_resizable(window, FALSE);
     gtk_window_set_deletable(window, FALSE);
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
@@ -247,6 +319,26 @@ GdkRectangle primaryScreen() {
     return area;
 }
 
+// The owner window's place on the screen; the primary screen's when there is no owner.
+GdkRectangle ownerPlace() {
+    if (!gtkStarted()) return GdkRectangle{0, 0, 0, 0};
+    GdkWindow* owner = ownerWindow();
+    if (!owner) return primaryScreen();
+    GdkRectangle place{0, 0, gdk_window_get_width(owner), gdk_window_get_height(owner)};
+    gdk_window_get_origin(owner, &place.x, &place.y);
+    g_object_unref(owner);
+    return place.width > 0 && place.height > 0 ? place : primaryScreen();
+}
+
+gboolean onBoxQuitSignal(gint, GIOCondition, gpointer loop) {
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+    return G_SOURCE_CONTINUE;
+}
+
+void onBoxResponse(GtkDialog*, gint, gpointer loop) {
+    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+}
+
 } // namespace
 
 int runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
@@ -255,10 +347,13 @@ int runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedu
     dialog.procedure = procedure;
     buildWindow(&dialog, dialogTemplate);
     procedure(&dialog, DialogMessage::Init, 0);
+    if (quitSignalArrived()) answerAsByDefault(&dialog);
     if (!dialog.ended) {
         dialog.loop = g_main_loop_new(nullptr, FALSE);
+        dialog.quitWatch = watchQuitSignal(onQuitSignal, &dialog);
         gtk_widget_show_all(dialog.window);
         g_main_loop_run(dialog.loop);
+        unwatch(dialog.quitWatch);
         g_main_loop_unref(dialog.loop);
     }
     gtk_widget_destroy(dialog.window);
@@ -266,6 +361,36 @@ int runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedu
     g_object_unref(dialog.style);
     drainEvents();
     return dialog.result;
+}
+
+bool showMessageDialog(const char* title, const char* text) {
+    if (!gtkStarted()) return false;
+    GtkWidget* box =
+        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", text);
+    gtk_window_set_title(GTK_WINDOW(box), title);
+    belongToOwner(box);
+    // Over the middle of the owner, at the size the box asks for.
+    GtkRequisition size{0, 0};
+    gtk_widget_get_preferred_size(box, nullptr, &size);
+    const GdkRectangle place = ownerPlace();
+    gtk_window_move(GTK_WINDOW(box), place.x + (place.width - size.width) / 2,
+                    place.y + (place.height - size.height) / 2);
+    if (!quitSignalArrived()) {
+        GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+        g_signal_connect(box, "response", G_CALLBACK(onBoxResponse), loop);
+        const guint quitWatch = watchQuitSignal(onBoxQuitSignal, loop);
+        gtk_widget_show_all(box);
+        g_main_loop_run(loop);
+        unwatch(quitWatch);
+        g_main_loop_unref(loop);
+    }
+    gtk_widget_destroy(box);
+    drainEvents();
+    return true;
+}
+
+void setDialogOwner(const Window* owner) {
+    gOwner = owner;
 }
 
 void endDialog(Dialog* dialog, int result) {
@@ -301,6 +426,11 @@ GtkWidget* controlOf(Dialog* dialog, int control) {
 }
 
 } // namespace
+
+void focusDialogControl(Dialog* dialog, int control) {
+    GtkWidget* widget = controlOf(dialog, control);
+    if (widget) gtk_widget_grab_focus(widget);
+}
 
 void setDialogItemText(Dialog* dialog, int control, const char* text) {
     GtkWidget* widget = controlOf(dialog, control);
@@ -377,12 +507,9 @@ int captionHeight() {
     return height;
 }
 
-int screenWidth() {
-    return primaryScreen().width;
-}
-
-int screenHeight() {
-    return primaryScreen().height;
+DialogRect ownerArea() {
+    const GdkRectangle place = ownerPlace();
+    return DialogRect{place.x, place.y, place.x + place.width, place.y + place.height};
 }
 
 } // namespace platform

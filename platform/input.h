@@ -1,11 +1,14 @@
-// Keys and the gamepad: what is held now and what was pressed since the last look, by host key code
-// (platform/keyboard.h) and by gamepad button. Key presses are counted as they arrive, so a tap
-// shorter than a frame is still seen; no key or gamepad event is ever queued for the game to take.
+// Keys, the pointer and the gamepad: what is held now and what was pressed since the last look, by
+// host key code (platform/keyboard.h), for the left button and by gamepad button. Key presses and the
+// button's presses and releases are noted as they arrive, so a tap or a click shorter than a frame is
+// still seen; no key, button or gamepad event is ever queued for the game to take.
 #pragma once
 
 #include <cstdint>
 
 namespace platform {
+
+struct Window;
 
 // Starts listening to keys and gamepads, once the video service runs. False when no gamepad service
 // could start: the keys still work.
@@ -23,6 +26,16 @@ constexpr uint8_t kModifierControl = 2;
 constexpr uint8_t kModifierAlt = 4;
 void takeKeyboard(uint8_t state[kKeyCodes], uint8_t modifiers[kKeyCodes]);
 
+// The pointer as a frame reads it: where it is in the window's client area (as queryPointer of
+// platform/video.h gives it) and whether the left button is down. A press and release that both came
+// since the previous take read as down now and up at the next take, so the whole click is seen; a
+// release and press again, as up now and down next.
+struct Pointer {
+    int x, y;
+    bool leftButton;
+};
+void takePointer(const Window* window, Pointer* pointer);
+
 enum class PadButton { a, b, start };
 constexpr int kPadButtons = 3;
 
@@ -35,5 +48,10 @@ struct Gamepad {
     uint8_t buttons[kPadButtons];
 };
 void takeGamepad(Gamepad* pad);
+
+// Forgets every key, button and gamepad press and every input event that arrived until now, taken or
+// still on its way, as after a dialog that had the input meanwhile: none of it counts later. What is
+// held now is not a press. Close requests and window events stay.
+void discardInput();
 
 } // namespace platform

@@ -1,14 +1,22 @@
-// System services on Linux: /proc/self/exe, CLOCK_MONOTONIC, SDL2's message box and SDL_OpenURL.
-// Depends on: SDL2, POSIX. Limits: the counter ticks in microseconds; SDL_OpenURL runs the desktop's
-// opener (xdg-open) without a shell, and cannot be asked to show the page maximised.
+// System services on Linux: /proc/self/exe, CLOCK_MONOTONIC, message boxes (the dialog service's,
+// else SDL2's own) and the desktop's opener, xdg-open. Depends on: the dialog service (GTK), SDL2,
+// POSIX. Limits: the counter ticks in microseconds; the opener runs without a shell, cannot be asked
+// to show the page maximised, and an opener that is still running when its wait ends counts as having
+// taken the page (it may still fail later, unseen).
 #include "platform/system.h"
+
+#include "platform/dialog.h"
 
 #include <SDL.h>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace platform {
 
@@ -65,17 +73,59 @@ void messageBox(const char* title, const char* text) {
         gMessageBoxHandler(title, text);
         return;
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, nullptr) != 0) {
-        std::fprintf(stderr, "%s: %s\n", title, text);
-    }
+    // On standard error too, once: a terminal or the session's log keeps what the box said, and with
+    // no box at all that is where it is read.
+    std::fprintf(stderr, "%s: %s\n", title, text);
+    if (showMessageDialog(title, text)) return;
+    // The text is said already, whether or not SDL's own box can show it.
+    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, nullptr);
 }
 
 void setMessageBoxHandler(MessageBoxHandler handler) {
     gMessageBoxHandler = handler;
 }
 
-bool openWithDesktop(const char* addressOrPath) {
-    return SDL_OpenURL(addressOrPath) == 0;
+namespace {
+
+// Openers still running when their wait ended, reaped by a later call.
+pid_t gRunningOpeners[16] = {};
+
+void reapOpeners() {
+    for (pid_t& opener : gRunningOpeners) {
+        if (opener > 0 && waitpid(opener, nullptr, WNOHANG) != 0) opener = 0;
+    }
+}
+
+void rememberOpener(pid_t opener) {
+    for (pid_t& slot : gRunningOpeners) {
+        if (slot == 0) {
+            slot = opener;
+            return;
+        }
+    }
+    // No slot left: it stays a zombie until the program ends, which takes it.
+}
+
+} // namespace
+
+bool openWithDesktop(const char* addressOrPath, int waitMilliseconds) {
+    reapOpeners();
+    char opener[] = "xdg-open";
+    char* argv[] = {opener, const_cast<char*>(addressOrPath), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) return false;
+    const uint32_t start = millisecondTimer();
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        // Not ours to wait for (children reaped by someone else): it started, which is all we know.
+        if (ended < 0) return true;
+        if (millisecondTimer() - start >= static_cast<uint32_t>(waitMilliseconds)) break;
+        usleep(10000);
+    }
+    rememberOpener(pid);
+    return true;
 }
 
 } // namespace platform

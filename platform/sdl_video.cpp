@@ -292,6 +292,13 @@ bool windowHasFocus(const Window* window) {
     return window && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+unsigned long x11WindowId(const Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
 bool createGlContext(Window* window) {
     if (!window || window->format == PixelFormat::none) return false;
     window->context = SDL_GL_CreateContext(window->sdl);
@@ -339,23 +346,18 @@ void pushQuitEvent() {
     SDL_PushEvent(&quit);
 }
 
-void pointerPosition(const Window* window, int* x, int* y) {
+void queryPointer(const Window* window, int* x, int* y, bool* leftButton) {
     unsigned buttons = 0;
-    if (queryX11Pointer(window, x, y, &buttons)) return;
+    if (queryX11Pointer(window, x, y, &buttons)) {
+        *leftButton = (buttons & Button1Mask) != 0;
+        return;
+    }
     int originX = 0, originY = 0;
     SDL_PumpEvents();
-    SDL_GetGlobalMouseState(x, y);
+    *leftButton = (SDL_GetGlobalMouseState(x, y) & SDL_BUTTON_LMASK) != 0;
     if (window) SDL_GetWindowPosition(window->sdl, &originX, &originY);
     *x -= originX;
     *y -= originY;
-}
-
-bool leftButtonDown(const Window* window) {
-    int x = 0, y = 0;
-    unsigned buttons = 0;
-    if (queryX11Pointer(window, &x, &y, &buttons)) return (buttons & Button1Mask) != 0;
-    SDL_PumpEvents();
-    return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
 }
 
 void showPointer(bool visible) {

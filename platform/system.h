@@ -25,7 +25,8 @@ void sleepUntilCounter(int64_t reading);
 // Millisecond timer for hosts without the counter.
 uint32_t millisecondTimer();
 
-// A blocking box with one OK button. Without a display the caption and the text go to standard error.
+// A blocking box with one OK button: the dialog service's, else SDL's own. The caption and the text go
+// to standard error as well, which is where they are read when no box can be shown.
 void messageBox(const char* title, const char* text);
 
 // Redirects message boxes, for programs that must not block on one (tests). nullptr restores the box.
@@ -33,7 +34,9 @@ using MessageBoxHandler = void (*)(const char* title, const char* text);
 void setMessageBoxHandler(MessageBoxHandler handler);
 
 // Opens an address or a document with the desktop's default handler. The string is passed as one
-// argument to the opener and never parsed by a shell. Returns false when no opener could be started.
-bool openWithDesktop(const char* addressOrPath);
+// argument to the opener and never parsed by a shell. Waits up to waitMilliseconds for the opener's
+// verdict: false when no opener could be started, or it failed within that time; true when it handed
+// the page on or was still at work.
+bool openWithDesktop(const char* addressOrPath, int waitMilliseconds);
 
 } // namespace platform

@@ -58,6 +58,9 @@ PixelFormat windowPixelFormat(const Window* window);
 void setWindowTitle(Window* window, const char* title);
 // True while the window has input focus: it is the desktop's foreground window.
 bool windowHasFocus(const Window* window);
+// The window's X11 id, by which another toolkit's windows (the dialogs) are made its own; 0 when it
+// is no X11 window (Wayland) or there is none.
+unsigned long x11WindowId(const Window* window);
 
 // The window's OpenGL context. makeGlContextCurrent binds it to the calling thread.
 bool createGlContext(Window* window);
@@ -83,10 +86,9 @@ WindowEvent waitEvent(int timeoutMs);
 void pushQuitEvent();
 
 // The pointer's position in pixels relative to the top-left corner of the window's client area (the
-// screen's when window is nullptr); outside the window it is negative or beyond the client size.
-void pointerPosition(const Window* window, int* x, int* y);
-// The left button's physical state now, whatever events are still pending.
-bool leftButtonDown(const Window* window);
+// screen's when window is nullptr), outside the window negative or beyond the client size, and the
+// left button's physical state: both asked of the host at once, whatever events are still pending.
+void queryPointer(const Window* window, int* x, int* y, bool* leftButton);
 // Shows or hides the system pointer, absolutely.
 void showPointer(bool visible);
 

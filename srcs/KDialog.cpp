@@ -18,6 +18,10 @@ void KDialog::check(Handle* dialog, int control, bool checked) {
     platform::checkDialogButton(dialog, control, checked);
 }
 
+void KDialog::setFocus(Handle* dialog, int control) {
+    platform::focusDialogControl(dialog, control);
+}
+
 void KDialog::setText(Handle* dialog, int control, const char* text) {
     platform::setDialogItemText(dialog, control, text);
 }
@@ -42,10 +46,6 @@ int KDialog::captionHeight() {
     return platform::captionHeight();
 }
 
-int KDialog::screenWidth() {
-    return platform::screenWidth();
-}
-
-int KDialog::screenHeight() {
-    return platform::screenHeight();
+KDialog::Rect KDialog::ownerArea() {
+    return platform::ownerArea();
 }

@@ -25,12 +25,13 @@ public:
     static void end(Handle* dialog, int result);
     static bool isChecked(Handle* dialog, int control);
     static void check(Handle* dialog, int control, bool checked);
+    static void setFocus(Handle* dialog, int control);
     static void setText(Handle* dialog, int control, const char* text);
     static void getText(Handle* dialog, int control, char* text, std::size_t size);
     static void setTableRows(Handle* dialog, int control, const char* const* rows, int count, int selected);
     static void mapRect(Handle* dialog, Rect* rect);
     static void move(Handle* dialog, int x, int y, int width, int height);
     static int captionHeight();
-    static int screenWidth();
-    static int screenHeight();
+    // Where a dialog is centred: over the game's window while there is one, else the primary screen.
+    static Rect ownerArea();
 };

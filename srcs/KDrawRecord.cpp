@@ -51,12 +51,12 @@ void drawRecord(const sDrawRecord& draw) {
         glDisable(GL_BLEND);
     }
     glColor4f(draw.colour[0], draw.colour[1], draw.colour[2], draw.colour[3]);
-    if (draw.kind == EDrawKind::line) {
+    if (draw.kind == EDrawKind::line || draw.target == 0) {
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_RECTANGLE_NV);
-        glBegin(GL_LINES);
-        glVertex2f(draw.x[0], draw.y[0]);
-        glVertex2f(draw.x[1], draw.y[1]);
+        const bool line = draw.kind == EDrawKind::line;
+        glBegin(line ? GL_LINES : GL_QUADS);
+        for (int i = 0; i < (line ? 2 : 4); ++i) glVertex2f(draw.x[i], draw.y[i]);
         glEnd();
         glDisable(GL_BLEND);
         glColor4f(1, 1, 1, 1);

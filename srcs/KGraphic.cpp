@@ -1,4 +1,5 @@
-// KGraphic's class-level drawing state: screen size, world view, blend modes, filtering and lines.
+// KGraphic's class-level drawing state: screen size, world view, blend modes, filtering, lines and
+// filled rectangles.
 #include "srcs/KGraphic.h"
 
 #include "srcs/KFrameComposer.h"
@@ -17,6 +18,26 @@ namespace {
 
 void draw(const sDrawRecord& record) {
     if (!KFrameComposer::record(record)) drawRecord(record);
+}
+
+// An untextured draw of one colour at opacity blend, its corners (y up) through the view.
+template <int corners>
+sDrawRecord plainDraw(EDrawKind kind, float r, float g, float b, float blend, const sPlaneTransform& view,
+                      const float (&x)[corners], const float (&y)[corners]) {
+    sDrawRecord record{};
+    record.kind = kind;
+    record.blend = 1;
+    record.sourceFactor = GL_SRC_ALPHA;
+    record.destFactor = GL_ONE_MINUS_SRC_ALPHA;
+    record.colour[0] = r;
+    record.colour[1] = g;
+    record.colour[2] = b;
+    record.colour[3] = blend;
+    for (int i = 0; i < corners; ++i) {
+        record.x[i] = view.x(x[i], y[i]);
+        record.y[i] = view.y(x[i], y[i]);
+    }
+    return record;
 }
 
 } // namespace
@@ -98,20 +119,14 @@ void KGraphic::setAlphaMode(bool mode) {
 }
 
 void KGraphic::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float blend) {
-    y1 = screenHeight - y1;
-    y2 = screenHeight - y2;
-    sDrawRecord line{};
-    line.kind = EDrawKind::line;
-    line.blend = 1;
-    line.sourceFactor = GL_SRC_ALPHA;
-    line.destFactor = GL_ONE_MINUS_SRC_ALPHA;
-    line.colour[0] = r;
-    line.colour[1] = g;
-    line.colour[2] = b;
-    line.colour[3] = blend;
-    line.x[0] = _worldView.x(x1, y1);
-    line.y[0] = _worldView.y(x1, y1);
-    line.x[1] = _worldView.x(x2, y2);
-    line.y[1] = _worldView.y(x2, y2);
-    draw(line);
+    const float x[2] = {x1, x2};
+    const float y[2] = {screenHeight - y1, screenHeight - y2};
+    draw(plainDraw(EDrawKind::line, r, g, b, blend, _worldView, x, y));
+}
+
+void KGraphic::drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float blend) {
+    // V0 top-left, V1 bottom-left, V2 bottom-right, V3 top-right, as the blits' quads.
+    const float x[4] = {x1, x1, x2, x2};
+    const float y[4] = {screenHeight - y1, screenHeight - y2, screenHeight - y2, screenHeight - y1};
+    draw(plainDraw(EDrawKind::quad, r, g, b, blend, _worldView, x, y));
 }

@@ -1,5 +1,6 @@
 // A picture surface: one picture file uploaded as one OpenGL texture, drawn to the screen by rectangle
-// blits. The class also holds the screen's size, the world view, texture filtering and plain lines.
+// blits. The class also holds the screen's size, the world view, texture filtering, plain lines and
+// filled rectangles.
 // Every draw is handed to the frame composer as a record, or drawn at once where there is none.
 // Main thread only, with the window's OpenGL context current.
 #pragma once
@@ -27,6 +28,9 @@ public:
     // true: linear filtering of the textures loaded from now on; false: nearest.
     static void setGraphicQuality(bool quality);
     static void drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float blend);
+    // The rectangle from (x1, y1), its top-left corner, to (x2, y2) filled with (r, g, b) at opacity
+    // blend.
+    static void drawRect(float x1, float y1, float x2, float y2, float r, float g, float b, float blend);
     // Estimated bytes of texture memory held by every loaded picture.
     static int32_t getVideoMemory() { return videoMemory; }
 

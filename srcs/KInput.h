@@ -1,6 +1,6 @@
-// Polled input: where the pointer is in the game window, whether the left button is down, the system
-// pointer shown or hidden; the keys in the engine's keyboard vocabulary and the gamepad, as of the
-// last frame: held, or pressed since the frame before.
+// Input taken once a frame: where the pointer is in the game window, whether the left button is down,
+// the keys in the engine's keyboard vocabulary and the gamepad (held, or pressed since the frame
+// before); and the system pointer shown or hidden.
 #pragma once
 
 #include <cstdint>
@@ -123,23 +123,26 @@ extern const KeyStroke KeyboardLayout[94];
 
 class KInput {
 public:
-    // Binds the mouse coordinates to the window's client area and counts every key as up.
+    // Binds the mouse coordinates to the window's client area, counts every key and the button as up
+    // and forgets what input came before.
     static void initInput(platform::Window* hwnd);
-    // Pointer position in frame pixels, cut to 16 bits and not clamped: outside the frame it is
-    // negative or beyond the frame's size. Where the frame is shown scaled, the bars beside it and the
-    // scale are taken out.
+    // Pointer position in frame pixels as of the frame's take, cut to 16 bits and not clamped: outside
+    // the frame it is negative or beyond the frame's size. Where the frame is shown scaled, the bars
+    // beside it and the scale are taken out.
     static short getMouseX();
     static short getMouseY();
     // Where the frame of frameWidth x frameHeight pixels is shown in the window, in window coordinates.
     // Until then (and after initInput) window coordinates are frame pixels.
     static void setFrameArea(int left, int top, int width, int height, int frameWidth, int frameHeight);
-    // The left button's physical state at this moment.
+    // The left button as of the frame's take. A click shorter than a frame is down for one frame and
+    // up the next.
     static bool getLeftButtonState();
     static void showPointer();
     static void hidePointer();
 
-    // Takes the keys' and the gamepad's state for the frame that starts; the window does it once per
-    // frame, after its events. A press shorter than a frame still counts as pressed.
+    // Takes the pointer's, the keys' and the gamepad's state for the frame that starts, which every
+    // read until the next take answers from; the window does it once per frame, after its events. A
+    // press shorter than a frame still counts as pressed.
     static void takeInput();
     static bool isKeyDown(EKeyboardLayout key);
     static bool isKeyPressed(EKeyboardLayout key);
@@ -152,6 +155,9 @@ public:
     static int getStickY();
     static bool isPadButtonDown(EPadButton button);
     static bool isPadButtonPressed(EPadButton button);
+    // Forgets the keys and the gamepad's presses, taken or on their way, as where a dialog of the
+    // running game returns: what reached the game while it was up is dropped, never acted on later.
+    static void discardInput();
 
 private:
     // Window coordinate -> frame pixel along one axis.
@@ -160,6 +166,9 @@ private:
     static platform::Window* _hwnd;
     static int _areaLeft, _areaTop, _areaWidth, _areaHeight;
     static int _frameWidth, _frameHeight;
+    // The pointer in window coordinates and the left button, as taken.
+    static int _pointerX, _pointerY;
+    static bool _leftButton;
     // Per host key code, and per pad button: kKeyHeld and the press count of platform/input.h.
     static unsigned char keystatetable[256];
     static unsigned char keymodifiertable[256];

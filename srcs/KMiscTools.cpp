@@ -125,12 +125,17 @@ void KMiscTools::launchURL(const char* url, bool) {
     // Only a web address: the opener takes a "-" in front for an option of its own, and other schemes
     // can start any program the desktop holds for them.
     if (strncasecmp(url, "http://", 7) != 0 && strncasecmp(url, "https://", 8) != 0) return;
-    platform::openWithDesktop(url);
+    // Not awaited: a link's press has no use for the verdict, and the frame goes on at once.
+    platform::openWithDesktop(url, 0);
 }
 
-// kept: `maximised` goes unread and a failure to open is silent, as for launchURL.
-void KMiscTools::launchFile(const char* url, bool) {
+// kept: `maximised` goes unread and a failure to open is silent, as for launchURL: the caller hears of
+// it and decides.
+bool KMiscTools::launchFile(const char* url, bool) {
     // A document is named from the root, as every data path is, which no option can begin with.
-    if (url[0] != '/') return;
-    platform::openWithDesktop(url);
+    if (url[0] != '/') return false;
+    // Long enough for an opener that fails to say so, even on a busy machine, and short enough for
+    // a frame held meanwhile: one that runs the viewer itself, as xdg-open does without a desktop's
+    // own service, returns only when the viewer ends, and by then it has shown the page.
+    return platform::openWithDesktop(url, 2000);
 }

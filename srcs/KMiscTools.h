@@ -36,8 +36,10 @@ public:
     static uint32_t getTheTicks();
     // Hands a web address (http or https) to the desktop; anything else is ignored.
     static void launchURL(const char* url, bool maximised);
-    // Hands a document, named by its full path, to the desktop; anything else is ignored.
-    static void launchFile(const char* url, bool maximised);
+    // Hands a document, named by its full path, to the desktop; anything else is ignored. False when
+    // no program took it: none could be started, or the one started failed (its verdict awaited
+    // about two seconds at most).
+    static bool launchFile(const char* url, bool maximised);
 
     // Low 32 bits of a counter reading in milliseconds.
     static uint32_t countToMilliseconds(int64_t count, int64_t unitsPerSecond);

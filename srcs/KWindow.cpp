@@ -1,5 +1,6 @@
 #include "srcs/KWindow.h"
 
+#include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "srcs/K3D.h"
@@ -30,7 +31,7 @@ namespace {
 
 // The swap-interval control, when the host offers one.
 bool (*WaitVBL)(int) = nullptr;
-// End of the previous frame's wait, on the pacing clock (microseconds).
+// Where the previous frame started, its input taken, on the pacing clock (microseconds).
 int64_t t1 = 0;
 // How often the background wait looks again at the focus, which the host reports with a delay.
 constexpr int focusPollMilliseconds = 100;
@@ -92,6 +93,7 @@ KWindow::~KWindow() {
     KFrameComposer::close();
     platform::destroyGlContext(_hwnd);
     if (_hwnd) {
+        platform::setDialogOwner(nullptr);
         // Destroying a full-screen window also gives the desktop its display mode back.
         platform::destroyWindow(_hwnd);
         _hwnd = nullptr;
@@ -120,6 +122,8 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     const sClientSize least = {std::min<int>(width, start.width), std::min<int>(height, start.height)};
     _hwnd = platform::createWindow(windowTitle, width, height, start.width, start.height, depth, _fullscreen);
     if (!_hwnd) return false;
+    // The boxes about the OpenGL set-up below already belong to the window.
+    platform::setDialogOwner(_hwnd);
     if (!fitsDesktop(_windowedWidth, _windowedHeight, least)) {
         _windowedWidth = start.width;
         _windowedHeight = start.height;
@@ -235,11 +239,7 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
     }
     processEvents();
     const int64_t period = static_cast<int64_t>(_maxFrameRate) * 1000;
-    if (_maxFrameRate != 0 && t2 - t1 <= period) {
-        t1 = KFramePacer::waitUntilPeriodEnds(t1, period);
-    } else {
-        t1 = KFramePacer::now();
-    }
+    if (_maxFrameRate != 0 && t2 - t1 <= period) KFramePacer::waitUntilPeriodEnds(t1, period);
     if (waitForBackWindow) {
         // A close request, or the session's signal to end, must not wait for a focus that may never
         // come back.
@@ -250,6 +250,9 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
         }
     }
     KInput::takeInput();
+    // The next period runs from here: asking the host for the pointer takes a varying while, which
+    // must not shorten the frame that follows.
+    t1 = KFramePacer::now();
 }
 
 void KWindow::composeFrame() {

@@ -21,6 +21,9 @@ int KInput::_areaWidth = 1;
 int KInput::_areaHeight = 1;
 int KInput::_frameWidth = 1;
 int KInput::_frameHeight = 1;
+int KInput::_pointerX = 0;
+int KInput::_pointerY = 0;
+bool KInput::_leftButton = false;
 
 namespace key = platform::key;
 
@@ -127,6 +130,9 @@ void KInput::initInput(platform::Window* hwnd) {
     std::memset(keystatetable, 0, sizeof keystatetable);
     std::memset(keymodifiertable, 0, sizeof keymodifiertable);
     std::memset(padstatetable, 0, sizeof padstatetable);
+    _pointerX = _pointerY = 0;
+    _leftButton = false;
+    platform::discardInput();
     setFrameArea(0, 0, 1, 1, 1, 1);
 }
 
@@ -148,19 +154,15 @@ short KInput::toFrame(int position, int areaStart, int areaSize, int frameSize) 
 }
 
 short KInput::getMouseX() {
-    int x = 0, y = 0;
-    platform::pointerPosition(_hwnd, &x, &y);
-    return toFrame(x, _areaLeft, _areaWidth, _frameWidth);
+    return toFrame(_pointerX, _areaLeft, _areaWidth, _frameWidth);
 }
 
 short KInput::getMouseY() {
-    int x = 0, y = 0;
-    platform::pointerPosition(_hwnd, &x, &y);
-    return toFrame(y, _areaTop, _areaHeight, _frameHeight);
+    return toFrame(_pointerY, _areaTop, _areaHeight, _frameHeight);
 }
 
 bool KInput::getLeftButtonState() {
-    return platform::leftButtonDown(_hwnd);
+    return _leftButton;
 }
 
 void KInput::showPointer() {
@@ -180,6 +182,13 @@ void KInput::takeInput() {
     static_assert(K_MOD_SHIFT == platform::kModifierShift && K_MOD_CONTROL == platform::kModifierControl &&
                       K_MOD_ALT == platform::kModifierAlt,
                   "modifier bits as the platform's");
+    // One question to the host a frame, so that everything the frame hit-tests and draws agrees on
+    // where the pointer is.
+    platform::Pointer pointer;
+    platform::takePointer(_hwnd, &pointer);
+    _pointerX = pointer.x;
+    _pointerY = pointer.y;
+    _leftButton = pointer.leftButton;
     platform::takeKeyboard(keystatetable, keymodifiertable);
     platform::Gamepad pad;
     platform::takeGamepad(&pad);
@@ -220,4 +229,11 @@ bool KInput::isPadButtonDown(EPadButton button) {
 
 bool KInput::isPadButtonPressed(EPadButton button) {
     return (padstatetable[button] & platform::kKeyPresses) != 0;
+}
+
+void KInput::discardInput() {
+    platform::discardInput();
+    std::memset(keystatetable, 0, sizeof keystatetable);
+    std::memset(keymodifiertable, 0, sizeof keymodifiertable);
+    std::memset(padstatetable, 0, sizeof padstatetable);
 }

@@ -2,14 +2,18 @@
 """Drives a dialog of another process through the accessibility tree (AT-SPI), as a screen reader would.
 
 Usage: dialog_driver.py CAPTION ACTION...
+CAPTION --box stands for any message box, whatever its caption.
   press:LABEL   activates the push button or check box with that label
+  click:LABEL   clicks that control with the real pointer, as a player does (it takes the focus)
   key:KEYSYM    types a key into the dialog's window (xdotool)
   type:TEXT     replaces the text of the dialog's one-line edit with TEXT
   text:TEXT     a label of the dialog reads TEXT
+  says:TEXT     a label of the dialog holds TEXT among its words
   row:N:CELLS   row N (from 0) of the dialog's table reads CELLS, its cells joined with '|'
   selected:N    row N is the table's one selected row
   shot:PATH     saves a picture of the dialog's window to PATH
   open          the dialog is still on screen half a second later
+  gone          the dialog has left the screen within five seconds
   centred       the dialog's window lies in the middle of the screen, to a pixel
 Waits up to 15 s for the dialog to appear. Exits with 0 when every action succeeded; on a failure it
 says which and, so that the caller is never left waiting, presses CANCEL_LABEL from the environment.
@@ -22,18 +26,26 @@ import time
 import pyatspi
 
 
+def is_dialog(window, caption):
+    if caption == "--box":
+        return window.getRole() == pyatspi.ROLE_ALERT
+    return window.name == caption
+
+
 def find_dialog(caption, timeout=15.0):
+    # A box may never come: looked for at a gentler pace, since a run may wait for one all along.
+    pause = 0.25 if caption == "--box" else 0.05
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         for app in pyatspi.Registry.getDesktop(0):
             try:
                 for window in app or []:
-                    if window is not None and window.name == caption and \
+                    if window is not None and is_dialog(window, caption) and \
                             window.getState().contains(pyatspi.STATE_SHOWING):
                         return window
             except Exception:  # an application that has just ended leaves a dead entry for a moment
                 continue
-        time.sleep(0.05)
+        time.sleep(pause)
     return None
 
 
@@ -48,6 +60,24 @@ def press(dialog, label):
         return False
     action = control.queryAction()
     return action.doAction(0)
+
+
+def click(dialog, label):
+    control = find_control(dialog, label)
+    if control is None:
+        return False
+    x, y, width, height = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+                           "click", "1"], check=False).returncode == 0
+
+
+def gone(caption):
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        if find_dialog(caption, timeout=0.1) is None:
+            return True
+        time.sleep(0.1)
+    return False
 
 
 def key(caption, keysym):
@@ -70,6 +100,11 @@ def type_text(dialog, text):
 
 def has_label(dialog, text):
     return pyatspi.findDescendant(dialog, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name == text) \
+        is not None
+
+
+def label_says(dialog, text):
+    return pyatspi.findDescendant(dialog, lambda a: a.getRole() == pyatspi.ROLE_LABEL and text in a.name) \
         is not None
 
 
@@ -121,12 +156,16 @@ def run(caption, action, dialog):
     verb, _, argument = action.partition(":")
     if verb == "press":
         return press(dialog, argument)
+    if verb == "click":
+        return click(dialog, argument)
     if verb == "key":
         return key(caption, argument)
     if verb == "type":
         return type_text(dialog, argument)
     if verb == "text":
         return has_label(dialog, argument)
+    if verb == "says":
+        return label_says(dialog, argument)
     if verb == "row":
         return row_reads(dialog, argument)
     if verb == "selected":
@@ -136,6 +175,8 @@ def run(caption, action, dialog):
     if verb == "open":
         time.sleep(0.5)
         return find_dialog(caption, timeout=0.5) is not None
+    if verb == "gone":
+        return gone(caption)
     if verb == "centred":
         return centred(dialog)
     print(f"unknown action {action}", file=sys.stderr)

@@ -317,6 +317,12 @@ protected:
         commandOutput("xdotool mouseup 1");
         letTheGameSeeTheButton(x, y);
     }
+    // A click as remote desktops, accessibility tools and quick fingers make it: pressed and let go
+    // at once, often between two frames, once a frame has drawn the pointer on the button.
+    void instantClick(int x, int y) {
+        point(x, y);
+        commandOutput("xdotool click 1");
+    }
     // For a screen the frame loop does not draw, so without the game's pointer: the pointer moved, the
     // button pressed and let go, each held a while.
     void pressOnPage(int x, int y) {

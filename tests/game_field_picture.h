@@ -13,6 +13,7 @@ inline void resetGameState() {
     for (sCube& c : gameField) c = sCube{0, 0, 0, kNoBonus};
     laBoule = sBoule{};
     gGameover = false;
+    gScorePending = false;
     gScore = 0;
     gScoreToAdd = 0;
     timer = 0;

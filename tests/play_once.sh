@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One scripted game of the real program on the current display: answers the start-up dialog with Ok,
 # presses Play, throws the ball once, lets the game run, presses Quit and waits for the program to
-# end. The program is DIRECTORY/vumo (a copy of the build's runtime directory), or PROGRAM (an installed
+# end; any message box the program shows meanwhile is answered with OK, as a player would. The program is DIRECTORY/vumo (a copy of the build's runtime directory), or PROGRAM (an installed
 # one); it runs in DIRECTORY, its standard error in DIRECTORY/stderr. Exits with the program's status;
 # 124 when it did not end in time, 125 when it ended well but no game window appeared. With
 # PLAY_ONCE_DURING set, that command runs in the middle of the game with VUMO_PID in its environment.
@@ -15,6 +15,14 @@ export CANCEL_LABEL=Quit
 
 (cd "$dir" && exec "$executable" 2>"$dir/stderr") &
 program=$!
+answer_boxes() {
+  while kill -0 "$program" 2>/dev/null; do
+    "$here/dialog_driver.py" --box press:OK >/dev/null 2>&1
+  done
+}
+answer_boxes &
+answerer=$!
+trap 'kill "$answerer" 2>/dev/null; pkill -P "$answerer" 2>/dev/null' EXIT
 "$here/dialog_driver.py" "Welcome to Vumo!" press:Ok >/dev/null 2>&1
 
 window=
@@ -63,8 +71,8 @@ for _ in $(seq 300); do
   fi
   sleep 0.1
 done
-# The program and the processes it started: SDL shows a message box from a child process of its own,
-# which would otherwise outlive the program and hold the caller's output open.
+# The program and the processes it started (SDL's own message box, where GTK's cannot be shown, runs
+# in a child process), which would otherwise outlive the program and hold the caller's output open.
 for stat in /proc/[0-9]*/stat; do
   line=$(cat "$stat" 2>/dev/null) || continue
   read -r _ parent _ <<<"${line##*) }"

@@ -162,6 +162,8 @@ TEST_F(Digits, TheBestFigureFlashesForASecondWhenARunningGamePassesIt) {
         return glyphsFrom(414, 353, 231).empty() ? 262 : 231;
     };
     for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(row(), 262) << "not passed yet";
+    gScore = 100;
+    for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(row(), 262) << "equalled, not passed";
     gScore = gPrefs.hiscore = 150; // the landing that passes it raises the best score too
     std::string rows;
     for (int frame = 0; frame < 80; ++frame) rows += row() == 231 ? 'G' : '-';

@@ -33,7 +33,21 @@ bool showsPaused(const Screen& s, const Screen& background) {
     return s.differs(background, 90, 150, 250, 170);
 }
 
-TEST_F(Keys, PauseHoldsAFallingRowStillUntilPressedAgain) {
+// The middle of every cell darker than the background shows it, but under the lid (row 0) and
+// "PAUSED" (row 4).
+bool fieldDarkened(const Screen& s, const Screen& background) {
+    for (int row = 1; row < 9; ++row) {
+        for (int column = 0; column < 9 && row != 4; ++column) {
+            const int x = layout::screen::cellX(column) + 15, y = layout::screen::cellY(row) + 15;
+            const unsigned char *p = s.at(x, y), *b = background.at(x, y);
+            if (p[0] > b[0] || p[1] > b[1] || p[2] > b[2] || p[0] + p[1] + p[2] >= b[0] + b[1] + b[2])
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(Keys, PauseHidesTheFieldAndHoldsAFallingRowStillUntilPressedAgain) {
     startPlaying();
     // Play, and the pause as soon as the game has seen the click, while the new row falls for some
     // 0.8 s.
@@ -42,14 +56,32 @@ TEST_F(Keys, PauseHoldsAFallingRowStillUntilPressedAgain) {
     point(300, 470);
     const Screen paused = captureUntil([&](const Screen& s) { return showsPaused(s, background); });
     saveScreenshot(window, "paused.png");
+    EXPECT_TRUE(fieldDarkened(paused, background));
     sleep(1);
-    const Screen later = capture();
-    EXPECT_EQ(later.rgb, paused.rgb) << "the screen moved while paused";
-    EXPECT_FALSE(bottomRowFull(later, background)) << "the row landed while paused";
+    EXPECT_EQ(capture().rgb, paused.rgb) << "the screen moved while paused";
 
+    // Resumed, the row falls on from where it was held.
     press("Pause");
-    captureUntil(
-        [&](const Screen& s) { return bottomRowFull(s, background) && !showsPaused(s, background); });
+    const Screen resumed = captureUntil([&](const Screen& s) { return !showsPaused(s, background); });
+    EXPECT_FALSE(bottomRowFull(resumed, background)) << "the row landed while paused";
+    captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
+
+    // Paused again with the row down, the field shows what it showed with the row up: no cube.
+    press("p");
+    const Screen pausedAgain = captureUntil([&](const Screen& s) { return showsPaused(s, background); });
+    EXPECT_FALSE(pausedAgain.differs(paused, layout::screen::fieldX, layout::screen::cellY(0),
+                                     layout::screen::cellX(9), layout::screen::cellY(9)))
+        << "the cubes show while paused";
+
+    // A click resumes too; a pause asked for again then holds until it is asked to end.
+    click(300, 470);
+    captureUntil([&](const Screen& s) { return !showsPaused(s, background); });
+    press("p");
+    captureUntil([&](const Screen& s) { return showsPaused(s, background); });
+    usleep(500000);
+    EXPECT_TRUE(showsPaused(capture(), background)) << "the pause ended by itself";
+    press("p");
+    captureUntil([&](const Screen& s) { return !showsPaused(s, background); });
     quit();
 }
 

@@ -159,6 +159,37 @@ TEST_F(Menus, TheSoundSwitchesStrikeTheirLabelsSilenceTheEffectsAndAreSaved) {
     expectMusicOffEffectsOnSaved();
 }
 
+TEST_F(Menus, AClickLetGoAtOnceCountsEveryTime) {
+    struct Case {
+        const char* name;
+        int x, y;
+        bool opensTable; // else it is the music switch
+    };
+    const Case cases[] = {
+        {"the music switch", 590, 327, false},
+        {"the best score's figure", 480, 365, true},
+    };
+    startPlaying();
+    bool musicOn = true;
+    for (int round = 1; round <= 5; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", click " << round);
+            const pid_t driver = c.opensTable ? spawnProcess({DIALOG_DRIVER, "Best games", "press:Ok"}) : -1;
+            instantClick(c.x, c.y);
+            if (c.opensTable) {
+                EXPECT_EQ(waitForExit(driver), 0) << "the table of best games did not open";
+            }
+            point(300, 470); // the pointer off the label
+            if (!c.opensTable) {
+                musicOn = !musicOn;
+                captureUntil([&](const Screen& s) { return struck(s, kMusicStrike) != musicOn; });
+            }
+        }
+    }
+    quit();
+    expectMusicOffEffectsOnSaved();
+}
+
 TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgram) {
     startPlaying();
     clickAndLeave(600, 367);
@@ -194,9 +225,13 @@ TEST_F(Menus, KeysWorkTheSwitchesAndHelpAsTheirButtonsDoAndControlQQuits) {
     EXPECT_EQ(openedLines(1), std::string(programDirectory) + "/help/help.html\n");
     std::free(programDirectory);
 
-    // Q alone does nothing; with Control it is Quit.
+    // Q alone does nothing, and the game goes on answering; with Control it is Quit.
     press("q");
     usleep(300000);
+    press("m");
+    captureUntil([](const Screen& s) { return !struck(s, kMusicStrike); });
+    press("m");
+    captureUntil([](const Screen& s) { return struck(s, kMusicStrike); });
     press("ctrl+q");
     expectCleanEnd();
     expectMusicOffEffectsOnSaved();
@@ -248,14 +283,17 @@ TEST_F(Menus, AnotherWindowWithTheFocusPausesTheGameUntilAClick) {
         held = next;
     }
     ASSERT_TRUE(still) << "the screen kept moving without the focus";
-    const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
-    EXPECT_FALSE(bottomRowFull(held, background)) << "the row stopped falling only once it had landed";
+    // "PAUSED" as the held screen shows it, which hides the field.
+    const auto paused = [&](const Screen& s) { return !s.differs(held, 90, 150, 250, 170); };
 
-    // Back in focus, the game stays paused until a click, which resumes it.
+    // Back in focus, the game stays paused until a click, which resumes it with the row still falling.
     commandOutput("xdotool windowfocus --sync " + window);
     usleep(500000);
-    EXPECT_FALSE(bottomRowFull(capture(), background)) << "the game went on before the click";
-    clickAndLeave(200, 200);
+    EXPECT_EQ(capture().rgb, held.rgb) << "the game went on before the click";
+    commandOutput("xdotool click 1");
+    const Screen resumed = captureUntil([&](const Screen& s) { return !paused(s); });
+    const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
+    EXPECT_FALSE(bottomRowFull(resumed, background)) << "the row stopped falling only once it had landed";
     captureUntil([&](const Screen& s) { return bottomRowFull(s, background); });
     quit();
 }

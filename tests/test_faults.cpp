@@ -42,18 +42,6 @@ std::vector<std::string> dataFiles() {
     return files;
 }
 
-// A tune of random bytes is the one case that raises a message box, which SDL shows from a forked
-// child process. Under AddressSanitizer that child can hang for good on the sanitizer's allocator lock,
-// held by another thread at the fork, and the game with it; the tune's decoder is fuzzed instead.
-const char kTune[] = "data/audio/willbe.ogg";
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kForkedBoxesMayHang = true;
-#elif defined(__has_feature)
-constexpr bool kForkedBoxesMayHang = __has_feature(address_sanitizer);
-#else
-constexpr bool kForkedBoxesMayHang = false;
-#endif
-
 // The record the game starts from when "prefs.raw" is missing: best score 50, both switches on.
 std::string defaultRecord() {
     std::string record(16, '\0');
@@ -125,12 +113,11 @@ std::vector<Case> dataFileCases() {
                              dir.write(name, bytes.substr(0, bytes.size() / 2));
                          },
                          7, "dummy"});
-        if (!kForkedBoxesMayHang || name != kTune) {
-            cases.push_back(
-                {name + " random", prefs,
-                 [name, seed](TempDir& dir) { dir.write(name, randomBytes(dir.read(name).size(), seed)); }, 7,
-                 "dummy"});
-        }
+        // A tune of random bytes raises a message box, which the scripted player answers.
+        cases.push_back(
+            {name + " random", prefs,
+             [name, seed](TempDir& dir) { dir.write(name, randomBytes(dir.read(name).size(), seed)); }, 7,
+             "dummy"});
         ++seed;
     }
     return cases;
@@ -412,7 +399,7 @@ TEST(Faults, NotARegularFileReadsAsMissingAndATooLongPathNamesNoOtherFile) {
 // longer file, and nothing in the player's data directory. Read-only, the file stays as it was, the
 // record goes to the player's data directory, and the program still ends well. With the home read-only
 // too, nothing is kept, and the player is told so once, at quit, with both places tried: in a message
-// box, whose text goes to standard error on this display, where SDL fails to show its own box. A game
+// box, which the scripted player answers, and on standard error, which keeps the box's text. A game
 // directory anyone may write is no place of the player's: its file is neither read nor written, and
 // the game starts from the defaults and keeps its record in the player's data directory.
 TEST(Faults, AReadOnlyGameDirectoryKeepsItsFileAndTheRecordGoesToThePlayersDataDirectory) {

@@ -10,6 +10,7 @@
 #include "srcs/KDrawRecord.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KGraphic.h"
+#include "srcs/KInput.h"
 #include "srcs/KWindow.h"
 
 #include <GL/gl.h>
@@ -114,6 +115,7 @@ protected:
     int32_t play(int count, const char* stage) {
         int32_t redrawn = 0;
         for (int i = 0; i < count; ++i) {
+            KInput::takeInput();
             DoOneFrame(fall);
             redrawn = composedAsWhole(std::string(stage) + ", frame " + std::to_string(i)).redrawn;
             ++frames;
@@ -151,6 +153,11 @@ TEST_F(FrameComposer, EveryFrameOfAGameIsTheFrameDrawnWhole) {
     gPrefs.music = 0;
     play(3, "the music switch struck out");
     gPrefs.music = 1;
+
+    gPaused = true;
+    play(3, "paused, the field hidden");
+    gPaused = false;
+    play(3, "the field shown again");
 
     gGameover = true;
     play(200, "game over and the drain");

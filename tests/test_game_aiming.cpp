@@ -2,6 +2,7 @@
 // server with xdotool, the ball and the aiming line are read back from the frame.
 #include "game/game.h"
 #include "srcs/KGraphic.h"
+#include "srcs/KInput.h"
 #include "srcs/KWindow.h"
 
 #include "game_effects.h"
@@ -98,8 +99,15 @@ protected:
         run("xdotool mousemove --sync --window " + windowId + " " + std::to_string(x) + " " +
             std::to_string(y));
     }
-    static void press() { run("xdotool mousedown 1"); }
-    static void release() { run("xdotool mouseup 1"); }
+    // Each held until a take has seen it, as a hand holds a button for a frame at least.
+    static void press() {
+        run("xdotool mousedown 1");
+        KInput::takeInput();
+    }
+    static void release() {
+        run("xdotool mouseup 1");
+        KInput::takeInput();
+    }
 
     static void blueScreen() {
         glClearColor(0, 0, 1, 1);
@@ -109,6 +117,7 @@ protected:
 
     // One frame of aiming, as the frame loop runs it while the ball rests, over a blue screen.
     static void aimingFrame() {
+        KInput::takeInput();
         blueScreen();
         DoUserInput();
         DrawThrowingLine();

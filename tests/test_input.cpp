@@ -10,9 +10,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 class Input : public ::testing::Test {
 protected:
@@ -95,10 +98,17 @@ TEST_F(Input, APressCarriesTheModifiersHeldAtItEvenWhenTheTapIsOverByTheFrame) {
 }
 
 TEST_F(Input, AKeyHeldIsDownUntilReleasedAndPressedOnlyOnce) {
-    xdotool("keydown --window " + id + " shift+Down");
+    commandOutput("xdotool keydown --window " + id + " shift+Down");
+    // Held well past the keyboard's repeat delay (660 ms): the repeats it sends are no presses.
+    int pressedFrames = 0;
+    for (const Clock::time_point start = Clock::now();
+         Clock::now() - start < std::chrono::milliseconds(1500);) {
+        KWindow::flipBackBuffer(false);
+        if (KInput::isKeyPressed(K_VK_DOWN)) ++pressedFrames;
+    }
+    EXPECT_EQ(pressedFrames, 1);
     EXPECT_TRUE(KInput::isKeyDown(K_VK_DOWN));
     EXPECT_TRUE(KInput::isKeyDown(K_VK_L_SHIFT));
-    EXPECT_FALSE(KInput::isKeyPressed(K_VK_DOWN));
     EXPECT_FALSE(KInput::isKeyDown(K_VK_UP));
     xdotool("keyup --window " + id + " shift+Down");
     EXPECT_FALSE(KInput::isKeyDown(K_VK_DOWN));

@@ -61,8 +61,10 @@ protected:
         commandOutput("xdotool mousemove --sync --window " + windowId + " " + std::to_string(x) + " " +
                       std::to_string(y));
     }
-    // The field and the ball's step, as the frame loop draws them while the field is still.
+    // The field and the ball's step, as the frame loop draws them while the field is still, after the
+    // input's take.
     static void frame() {
+        KInput::takeInput();
         clearScreen();
         DisplayGameField();
         PlayTheBall();
@@ -219,7 +221,7 @@ TEST_F(Gamepad, TheStickPullsAThrowThatALetsGoOntoItsMarkedCell) {
     EXPECT_EQ(destroyedCell(), marked);
 }
 
-TEST_F(Gamepad, BDropsThePullAndStartIsPlayOrPause) {
+TEST_F(Gamepad, BOrThePadGoingDropsThePullAndStartIsPlayOrPause) {
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -20000);
     padFrame();
     padFrame();
@@ -248,6 +250,66 @@ TEST_F(Gamepad, BDropsThePullAndStartIsPlayOrPause) {
     gGameover = true;
     tap(SDL_CONTROLLER_BUTTON_START);
     EXPECT_FALSE(gGameover) << "Start is Play while the game is over";
+
+    // Unplugged mid-pull, the pad leaves nothing held.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 11599);
+    padFrame();
+    padFrame();
+    ASSERT_EQ(laBoule.y, kAnchorY + 40);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(device);
+    pad = nullptr;
+    device = -1;
+    padFrame();
+    padFrame();
+    EXPECT_FALSE(KInput::hasGamepad());
+    EXPECT_EQ(laBoule.x, 167);
+    EXPECT_EQ(laBoule.y, 319);
+    EXPECT_EQ(markedCell(), kNothing);
+}
+
+// The pull by the keyboard, typed at the window as a player types.
+class KeyPull : public LandingMarker {
+protected:
+    void SetUp() override {
+        LandingMarker::SetUp();
+        DropKeyOrPadPull();
+        commandOutput("xdotool windowfocus --sync " + windowId);
+        KWindow::flipBackBuffer(false);
+    }
+    // A frame as the frame loop runs it while the field is still: its input taken, the keys, the ball.
+    static void keyFrame() {
+        KWindow::flipBackBuffer(false);
+        clearScreen();
+        DoTheKeys();
+        DisplayGameField();
+        PlayTheBall();
+    }
+};
+
+TEST_F(KeyPull, AnArrowTappedMovesThePullAPixelAndFourWithShiftHeldAtItsPress) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        int dx, dy;
+    };
+    const Case cases[] = {
+        {"down", "Down", 0, 1},
+        {"left", "Left", -1, 0},
+        {"shift and down, both tapped between two frames", "shift+Down", 0, 4},
+        {"shift and right, both tapped between two frames", "shift+Right", 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        commandOutput("xdotool key --window " + windowId + " " + c.keys);
+        // However many frames pass before the tap arrives, it moves the pull once.
+        for (int i = 0; i < 30; ++i) keyFrame();
+        EXPECT_EQ(laBoule.x, kAnchorX + c.dx);
+        EXPECT_EQ(laBoule.y, kAnchorY + c.dy);
+        commandOutput("xdotool key --window " + windowId + " Escape");
+        for (int i = 0; i < 30; ++i) keyFrame();
+        EXPECT_EQ(laBoule.y, layout::screen::ballRestY) << "Escape drops the pull";
+    }
 }
 
 } // namespace

@@ -61,14 +61,20 @@ protected:
     static void point(int x, int y) {
         commandOutput("xdotool mousemove --window " + std::to_string(windowId) + " " + std::to_string(x) +
                       " " + std::to_string(y));
-        for (int i = 0; i < 200 && (KInput::getMouseX() != x || KInput::getMouseY() != y); ++i) usleep(1000);
+        for (int i = 0; i < 200 && (KInput::getMouseX() != x || KInput::getMouseY() != y); ++i) {
+            usleep(1000);
+            KInput::takeInput();
+        }
     }
     static void press() { button("mousedown"); }
     static void release() { button("mouseup"); }
     static void button(const char* action) {
         const bool down = std::string(action) == "mousedown";
         commandOutput(std::string("xdotool ") + action + " 1");
-        for (int i = 0; i < 200 && KInput::getLeftButtonState() != down; ++i) usleep(1000);
+        for (int i = 0; i < 200 && KInput::getLeftButtonState() != down; ++i) {
+            usleep(1000);
+            KInput::takeInput();
+        }
     }
 
     // One frame of the two menus, in the frame loop's order.

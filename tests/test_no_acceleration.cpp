@@ -52,8 +52,10 @@ protected:
     static void pressAt(int x, int y) {
         commandOutput("xdotool mousemove --window " + windowId + " " + std::to_string(x) + " " +
                       std::to_string(y) + " mousedown 1");
-        for (int i = 0; i < 200 && !(KInput::getLeftButtonState() && KInput::getMouseX() == x); ++i)
+        for (int i = 0; i < 200 && !(KInput::getLeftButtonState() && KInput::getMouseX() == x); ++i) {
             usleep(1000);
+            KInput::takeInput();
+        }
     }
 
     std::string opened() {

@@ -109,6 +109,37 @@ TEST_F(BestGames, AGameBelowTheTableAsksNothing) {
     EXPECT_EQ(dir.read("share/vumo/scores.ini"), full);
 }
 
+TEST_F(BestGames, AnEndedGameIsEnteredOnceBeforeTheNextGameStarts) {
+    struct Case {
+        const char* name;
+        bool lastFlightUp; // at the frame that follows the game's end
+    };
+    const Case cases[] = {
+        {"the last flight down, then Play", false},
+        {"Play while the last flight is still up", true},
+    };
+    const std::string table = dir.read("share/vumo/scores.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("share/vumo/scores.ini", table);
+        gScore = 1000;
+        gGameover = true;
+        gScorePending = true;
+        laBoule.moving = c.lastFlightUp;
+        gPlayedFrames = 10 * 1000 / 14 + 1;
+        const pid_t driver = spawnDriver({"text:Your game is one of the ten best.", "press:Ok"});
+        FollowTheGameEnd();
+        PressPlay();
+        EXPECT_EQ(waitForExit(driver), 0);
+        EXPECT_FALSE(gGameover) << "the next game started";
+        FollowTheGameEnd();
+        const std::string saved = dir.read("share/vumo/scores.ini");
+        EXPECT_NE(saved.find("score2=1000\nname2=" + player + "\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("score3=800\n"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("score4="), std::string::npos) << "entered twice: " << saved;
+    }
+}
+
 TEST_F(BestGames, TheTableToLookAtListsTheGames) {
     LoadScores();
     const pid_t driver = spawnDriver({"text:The ten best games", "row:0:1|1200|Ann|2026-03-04|1:35",

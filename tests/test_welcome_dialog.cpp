@@ -124,6 +124,13 @@ TEST_F(WelcomeDialog, MoreGamesOpensTheGamesPageAndKeepsTheDialogOpen) {
     EXPECT_EQ(openedAddresses(), "https://games.example/more\nhttps://games.example/more\n");
 }
 
+// A button clicked keeps the focus in GTK, where Enter would press it again: the focus goes back to
+// Ok, so that Enter starts the game.
+TEST_F(WelcomeDialog, EnterAfterMoreGamesPressesOk) {
+    EXPECT_TRUE(answer({"click:Get More Games...", "key:Return", "gone"}));
+    EXPECT_EQ(openedAddresses(), "https://games.example/more\n") << "opened once";
+}
+
 TEST_F(WelcomeDialog, NeitherEscapeNorTheWindowsCloseDismissIt) {
     EXPECT_FALSE(answer({"key:Escape", "open", "press:Quit"}));
 

@@ -56,7 +56,7 @@ TEST_F(GameWindow, CarriesTheProgramsIcon) {
     EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << icon;
 }
 
-TEST_F(GameWindow, PointerIsReadInClientCoordinatesUnclamped) {
+TEST_F(GameWindow, PointerIsTakenOnceAFrameInClientCoordinatesUnclamped) {
     struct Case {
         const char* name;
         int x, y;
@@ -67,10 +67,16 @@ TEST_F(GameWindow, PointerIsReadInClientCoordinatesUnclamped) {
         {"above the window", 15, -40},
         {"beyond the client size", 700, 500},
     };
+    KInput::takeInput();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const short takenX = KInput::getMouseX(), takenY = KInput::getMouseY();
         run("xdotool mousemove --sync --window " + id + " -- " + std::to_string(c.x) + " " +
             std::to_string(c.y));
+        // Until the next frame's take, the frame reads where the pointer was at its own.
+        EXPECT_EQ(KInput::getMouseX(), takenX);
+        EXPECT_EQ(KInput::getMouseY(), takenY);
+        KInput::takeInput();
         EXPECT_EQ(KInput::getMouseX(), c.x);
         EXPECT_EQ(KInput::getMouseY(), c.y);
     }
@@ -133,12 +139,45 @@ TEST_F(GameWindow, ExposedItShowsItsFrameAgain) {
     EXPECT_TRUE(showFrames(50));
 }
 
-TEST_F(GameWindow, LeftButtonIsItsPhysicalStateWithoutEventsTaken) {
+TEST_F(GameWindow, TheButtonIsTakenOnceAFrameAndAChangeBetweenTwoFramesIsSeenForOneFrame) {
+    struct Case {
+        const char* name;
+        const char* before;  // the button as the case begins, held until a take has seen it
+        const char* between; // what the button does between two takes
+        bool held;
+    };
+    const Case cases[] = {
+        {"held down, then let go", "mousedown 1", "mouseup 1", false},
+        {"pressed", "mouseup 1", "mousedown 1", true},
+        {"a click: pressed and let go", "mouseup 1", "click 1", false},
+        {"let go and pressed again", "mousedown 1", "mouseup 1 mousedown 1", true},
+    };
     run("xdotool mousemove --sync --window " + id + " 100 100");
-    run("xdotool mousedown 1");
-    EXPECT_TRUE(KInput::getLeftButtonState());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(std::string("xdotool ") + c.before);
+        const bool before = std::string(c.before) == "mousedown 1";
+        for (int i = 0; i < 100 && KInput::getLeftButtonState() != before; ++i) {
+            usleep(2000);
+            KInput::takeInput();
+        }
+        ASSERT_EQ(KInput::getLeftButtonState(), before);
+        run(std::string("xdotool ") + c.between);
+        EXPECT_EQ(KInput::getLeftButtonState(), before) << "read before the next take";
+        // However many takes pass before the events arrive, a change the button has undone again is
+        // read in exactly one of them.
+        int changedTakes = 0;
+        for (int i = 0; i < 50; ++i) {
+            usleep(2000);
+            KInput::takeInput();
+            if (KInput::getLeftButtonState() != before) ++changedTakes;
+        }
+        EXPECT_EQ(KInput::getLeftButtonState(), c.held);
+        if (c.held == before) {
+            EXPECT_EQ(changedTakes, 1);
+        }
+    }
     run("xdotool mouseup 1");
-    EXPECT_FALSE(KInput::getLeftButtonState());
 }
 
 // The pointer's image as the X server shows it, once it settles: the game's connection sends its
@@ -288,7 +327,7 @@ TEST_F(GameWindow, ShortFramesAreHeldTo14MillisecondsAndLateOnesNot) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         KWindow::flipBackBuffer(true);
         const int64_t end = KFramePacer::now();
-        // The clock is read a few microseconds after the flip's own reading that ended its wait.
+        // The clock is read a few microseconds after the flip's own reading that starts the next period.
         EXPECT_GE(end - previous, 13990) << "frame " << frame;
         previous = end;
     }

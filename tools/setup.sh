@@ -16,7 +16,7 @@ play=(
 package=(dpkg-dev file)
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   clang clang-format libclang-rt-dev
   at-spi2-core python3 python3-pyatspi dbus dbus-x11
   desktop-file-utils appstream lintian man-db librsvg2-bin

@@ -1,0 +1,199 @@
+// The running game's dialogs under a window manager (openbox): the table of best games and the box
+// that says the help page cannot be opened belong to the game window. Clicked, the game leaves them in
+// front with the focus; they lie over its middle, windowed and full screen; and the keys and clicks
+// given meanwhile change nothing once the dialog is gone. F1 with an opener that fails, or with none,
+// says where the help page is.
+#include "end_to_end.h"
+
+#include "layout/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace screen = layout::screen;
+
+int centreX(const layout::sRect& area) {
+    return (area.x1 + area.x2) / 2;
+}
+int centreY(const layout::sRect& area) {
+    return (area.y1 + area.y2) / 2;
+}
+
+class Dialogs : public EndToEnd {
+protected:
+    void SetUp() override {
+        EndToEnd::SetUp();
+        windowManager = spawnProcess({"openbox"}, dir.file("openbox.log"));
+        ASSERT_GT(windowManager, 0);
+        for (int i = 0; i < 100 && !managed(); ++i) usleep(100000);
+        ASSERT_TRUE(managed()) << dir.read("openbox.log");
+    }
+    void TearDown() override {
+        EndToEnd::TearDown();
+        if (windowManager > 0) {
+            kill(windowManager, SIGTERM);
+            waitForExit(windowManager, 5);
+        }
+    }
+    static bool managed() {
+        return commandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    }
+
+    // The game started windowed or full screen, its first frame drawn.
+    void startGame(bool fullScreen) {
+        start();
+        ASSERT_TRUE(fullScreen ? answerDialog("press:Play Full Screen", "press:Ok")
+                               : answerDialog("press:Ok"));
+        ASSERT_NO_FATAL_FAILURE(findWindow());
+        point(300, 470);
+        firstFrame();
+    }
+    // The id of the shown window with that caption, other than the game's; empty when none comes
+    // within 15 s.
+    std::string dialogWindow(const std::string& caption) {
+        for (int i = 0; i < 150; ++i) {
+            const std::string ids =
+                commandOutput("xdotool search --onlyvisible --name '" + caption + "'") + "\n";
+            for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
+                const std::string id = ids.substr(at, end - at);
+                if (!id.empty() && id != window) return id;
+            }
+            usleep(100000);
+        }
+        return "";
+    }
+    static std::string hex(const std::string& id) {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%lx", std::stoul(id));
+        return text;
+    }
+    // The window manager's active window is the dialog, within a few seconds.
+    bool dialogHasTheFocus(const std::string& dialog) {
+        for (int i = 0; i < 30; ++i) {
+            const std::string active = commandOutput("xprop -root _NET_ACTIVE_WINDOW");
+            if (active.find(hex(dialog)) != std::string::npos) return true;
+            usleep(100000);
+        }
+        return false;
+    }
+    // Later in the stacking order than the game window: in front of it.
+    bool inFront(const std::string& dialog) {
+        const std::string stacking = commandOutput("xprop -root _NET_CLIENT_LIST_STACKING");
+        const std::size_t game = stacking.find(hex(window)), over = stacking.find(hex(dialog));
+        return game != std::string::npos && over != std::string::npos && over > game;
+    }
+    // The dialog's middle lies on the game window's, to the window manager's borders.
+    void expectCentred(const std::string& dialog) {
+        const WindowPlace game = placeOf(window), box = placeOf(dialog);
+        EXPECT_NEAR(2 * box.x + box.width, 2 * game.x + game.width, 60) << "across";
+        EXPECT_NEAR(2 * box.y + box.height, 2 * game.y + game.height, 60) << "down";
+    }
+    // A click on the Effects switch and the keys of the landing marker and the effects, with the dialog
+    // up: none may reach the game, now or once the dialog is gone.
+    void clickAndTypeAtTheGame(const std::string& dialog) {
+        commandOutput("xdotool " + moveTo(centreX(screen::effectsArea), centreY(screen::effectsArea)) +
+                      " click 1");
+        EXPECT_TRUE(dialogHasTheFocus(dialog)) << "the dialog takes the focus back";
+        EXPECT_TRUE(inFront(dialog));
+        commandOutput("xdotool key a e");
+        // Sent to the game window itself, as a stuck focus would deliver them: the game takes them
+        // in, and must drop them once the dialog returns.
+        commandOutput("xdotool key --window " + window + " a e");
+    }
+    // Quit pressed; the switches as the program left them.
+    void quitAndExpectSwitchesUntouched() {
+        click(centreX(screen::quitArea), centreY(screen::quitArea));
+        expectCleanEnd();
+        const std::string prefs = dir.read("prefs.raw");
+        ASSERT_EQ(prefs.size(), 16u);
+        EXPECT_EQ(prefs[9], 1) << "the effects still on";
+        EXPECT_NE(dir.read("config/vumo/settings.ini").find("landing=1"), std::string::npos)
+            << "the landing marker still on\n"
+            << dir.read("config/vumo/settings.ini");
+    }
+
+    pid_t windowManager = -1;
+};
+
+TEST_F(Dialogs, TheTableBelongsToTheGameWindowAndWhatReachedTheGameIsDropped) {
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        bool byKey; // S, else a click on the BEST figure
+    };
+    const Case cases[] = {
+        {"windowed, by S", false, true},
+        {"windowed, by the BEST figure", false, false},
+        {"full screen, by S", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(startGame(c.fullScreen));
+        if (c.byKey) {
+            commandOutput("xdotool windowfocus --sync " + window + " key s");
+        } else {
+            click(centreX(screen::bestScoreArea), centreY(screen::bestScoreArea));
+        }
+        const std::string table = dialogWindow("^Best games$");
+        ASSERT_FALSE(table.empty());
+        EXPECT_TRUE(dialogHasTheFocus(table));
+        expectCentred(table);
+        clickAndTypeAtTheGame(table);
+        const pid_t driver = spawnProcess({DIALOG_DRIVER, "Best games", "press:Ok"});
+        EXPECT_EQ(waitForExit(driver), 0);
+        // Frames drawn after the dialog, in which anything replayed would have acted.
+        point(300, 460);
+        point(300, 470);
+        quitAndExpectSwitchesUntouched();
+    }
+}
+
+TEST_F(Dialogs, HelpThatNoProgramOpensSaysWhereThePageIs) {
+    struct Case {
+        const char* name;
+        const char* opener; // the opener on PATH; none when empty
+    };
+    const Case cases[] = {
+        {"an opener that fails", "#!/bin/sh\nexit 4\n"},
+        {"no opener", ""},
+    };
+    const std::string page = dir.path() + "/help/help.html";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(dir.file("bin/xdg-open").c_str());
+        if (c.opener[0] != '\0') {
+            dir.write("bin/xdg-open", c.opener);
+            chmod(dir.file("bin/xdg-open").c_str(), 0755);
+        }
+        // Only the test's own programs: none of the host's openers.
+        setenv("PATH", dir.file("bin").c_str(), 1);
+        start();
+        setenv("PATH", (dir.file("bin") + ":" + savedPath).c_str(), 1);
+        ASSERT_TRUE(answerDialog("press:Ok"));
+        ASSERT_NO_FATAL_FAILURE(findWindow());
+        point(300, 470);
+        firstFrame();
+        commandOutput("xdotool windowfocus --sync " + window + " key F1");
+        const std::string box = dialogWindow("^Vumo!$");
+        ASSERT_FALSE(box.empty());
+        EXPECT_TRUE(dialogHasTheFocus(box));
+        expectCentred(box);
+        clickAndTypeAtTheGame(box);
+        const pid_t driver = spawnProcess({DIALOG_DRIVER, "--box", "says:" + page, "press:OK"});
+        EXPECT_EQ(waitForExit(driver), 0) << "the box names " << page;
+        point(300, 460);
+        point(300, 470);
+        quitAndExpectSwitchesUntouched();
+        EXPECT_NE(dir.read("stderr").find(page), std::string::npos) << "and says so on standard error";
+        EXPECT_EQ(dir.read("opened"), "");
+    }
+}
+
+} // namespace
