@@ -79,7 +79,7 @@ struct Showing {
 
 std::ostream& operator<<(std::ostream& out, const Showing& showing) {
     return out << showing.litBarPixels << " bar pixels lit, " << showing.wrong << " of " << showing.compared
-               << " frame pixels compared shown wrong; the first: " << showing.firstWrong;
+               << " pixels compared shown wrong; the first: " << showing.firstWrong;
 }
 
 // One axis of the frame enlarged by `factor` and sampled linearly at the centres of `shown` window
