@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,11 +63,12 @@ bool uniformAround(const Screen& frame, int x, int y) {
 
 // How a window's shot shows the frame, compared point by point. Around the frame's area the bars are
 // black. At a whole multiple every window pixel of a frame pixel's block is that frame pixel. Between
-// two multiples a frame pixel's edges are smoothed into its neighbours' over a window pixel at most: the
-// window pixel at a frame pixel's centre shows its colour within two levels, from twice the frame up
-// wherever that is; below, where a frame pixel is less than two window pixels wide, and wherever the
-// frame is `smoothed` (scaled linearly, its edges spread over a whole frame pixel), only where its
-// neighbours share its colour.
+// two multiples from twice the frame up, every window pixel shows within two levels the frame enlarged
+// to the next whole multiple and sampled linearly there, so that a frame pixel's edges are smoothed
+// into its neighbours' over a window pixel at most (enlarged less and stretched, they spread further).
+// Below twice the frame, where a frame pixel is less than two window pixels wide, and wherever the
+// frame is `smoothed` (scaled linearly, its edges spread over a whole frame pixel), the window pixel at
+// a frame pixel's centre shows its colour within two levels where its neighbours share its colour.
 struct Showing {
     int litBarPixels = 0, compared = 0, wrong = 0;
     std::string firstWrong;
@@ -76,7 +79,52 @@ struct Showing {
 
 std::ostream& operator<<(std::ostream& out, const Showing& showing) {
     return out << showing.litBarPixels << " bar pixels lit, " << showing.wrong << " of " << showing.compared
-               << " frame pixels compared shown wrong; the first: " << showing.firstWrong;
+               << " pixels compared shown wrong; the first: " << showing.firstWrong;
+}
+
+// One axis of the frame enlarged by `factor` and sampled linearly at the centres of `shown` window
+// pixels: for each, the two frame pixels sampled and the second's weight.
+struct EnlargedSamples {
+    std::vector<int> first, second;
+    std::vector<double> weight;
+
+    EnlargedSamples(int frameSize, int factor, int shown) {
+        const int enlarged = frameSize * factor;
+        for (int i = 0; i < shown; ++i) {
+            const double at = (i + 0.5) * enlarged / shown - 0.5;
+            const int below = static_cast<int>(std::floor(at));
+            first.push_back(std::clamp(below, 0, enlarged - 1) / factor);
+            second.push_back(std::clamp(below + 1, 0, enlarged - 1) / factor);
+            weight.push_back(at - below);
+        }
+    }
+};
+
+void compareWithEnlarged(const WindowShot& shot, const Screen& frame, const FrameArea& area,
+                         Showing* result) {
+    const int factor = area.width / 640 + 1;
+    const EnlargedSamples columns(640, factor, area.width), rows(480, factor, area.height);
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const auto mixed = [&](int row, int c) {
+                return frame.at(columns.first[x], row)[c] * (1 - columns.weight[x]) +
+                       frame.at(columns.second[x], row)[c] * columns.weight[x];
+            };
+            unsigned char expected[3];
+            for (int c = 0; c < 3; ++c) {
+                expected[c] =
+                    static_cast<unsigned char>(std::lround(mixed(rows.first[y], c) * (1 - rows.weight[y]) +
+                                                           mixed(rows.second[y], c) * rows.weight[y]));
+            }
+            ++result->compared;
+            const unsigned char* shown = shot.at(area.left + x, area.top + y);
+            if (!within(shown, expected, 2) && result->wrong++ == 0) {
+                result->firstWrong = "window pixel " + std::to_string(area.left + x) + ", " +
+                                     std::to_string(area.top + y) + " " + rgbText(expected) + " shown as " +
+                                     rgbText(shown);
+            }
+        }
+    }
 }
 
 Showing showing(const WindowShot& shot, const Screen& frame, bool smoothed = false) {
@@ -92,6 +140,10 @@ Showing showing(const WindowShot& shot, const Screen& frame, bool smoothed = fal
     }
     const int scale = area.width / 640;
     const bool wholeMultiple = area.width == 640 * scale && area.height == 480 * scale;
+    if (!wholeMultiple && !smoothed && scale >= 2) {
+        compareWithEnlarged(shot, frame, area, &result);
+        return result;
+    }
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             const bool edgesSpread = smoothed || (area.width < 2 * 640 && !wholeMultiple);

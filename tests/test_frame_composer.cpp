@@ -1,10 +1,13 @@
 // The frame composed off screen against the same frame drawn whole: a scripted game played frame by
-// frame with the real pictures and the real pointer, every frame composed from what changed and then
-// drawn again from nothing, the two read back and compared pixel for pixel.
+// frame with the real pictures and the real pointer, and frames made for what the composer must
+// notice (pictures loaded and freed, a list run out of room, draws off the frame or on pixel edges),
+// every frame composed from what changed and then drawn again whole with the partial path off, the
+// two read back and compared pixel for pixel.
 #include "game_effects.h"
 #include "x11_client.h"
 
 #include "layout/screen.h"
+#include "srcs/KDrawRecord.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
@@ -86,21 +89,35 @@ protected:
     static void press() { commandOutput("xdotool mousedown 1"); }
     static void release() { commandOutput("xdotool mouseup 1"); }
 
-    // Plays `count` frames; each is composed from what changed, read, drawn again whole, read, and the
-    // two compared. Returns the pixels the partial compose redrew in the last frame.
+    struct Composed {
+        bool changed;
+        int32_t redrawn;
+    };
+
+    // Composes the frame drawn so far from what changed, reads it, draws it again whole with the
+    // partial path off, reads it, compares the two and ends the frame. Returns what the partial
+    // compose found changed and redrew.
+    static Composed composedAsWhole(const std::string& stage) {
+        const bool changed = KFrameComposer::compose(false);
+        const int32_t redrawn = KFrameComposer::lastRedrawnPixels();
+        const std::vector<unsigned char> partial = framePixels();
+        KFrameComposer::setPartialRedraw(false);
+        KFrameComposer::compose(false);
+        KFrameComposer::setPartialRedraw(true);
+        EXPECT_EQ(differingPixels(partial, framePixels()), 0)
+            << stage << ": " << redrawn << " pixels redrawn";
+        KFrameComposer::compose(true);
+        return {changed, redrawn};
+    }
+
+    // Plays `count` frames, each composed from what changed and held to the frame drawn whole. Returns
+    // the pixels the partial compose redrew in the last frame.
     int32_t play(int count, const char* stage) {
         int32_t redrawn = 0;
         for (int i = 0; i < count; ++i) {
             KInput::takeInput();
             DoOneFrame(fall);
-            KFrameComposer::compose(false);
-            redrawn = KFrameComposer::lastRedrawnPixels();
-            const std::vector<unsigned char> partial = framePixels();
-            KFrameComposer::invalidate();
-            KFrameComposer::compose(false);
-            const int differing = differingPixels(partial, framePixels());
-            EXPECT_EQ(differing, 0) << stage << ", frame " << i << ": " << redrawn << " pixels redrawn";
-            KFrameComposer::compose(true);
+            redrawn = composedAsWhole(std::string(stage) + ", frame " + std::to_string(i)).redrawn;
             ++frames;
             if (redrawn == 0) ++stillFrames;
             if (redrawn > 0 && redrawn < kWidth * kHeight / 10) ++smallFrames;
@@ -170,6 +187,150 @@ TEST_F(FrameComposer, PointerMotionRedrawsWhereThePointerWasAndIs) {
         EXPECT_GT(redrawn, 0);
         EXPECT_LE(redrawn, 2 * w * h);
         EXPECT_EQ(play(1, "pointer still"), 0);
+    }
+}
+
+// Records name textures, and a driver may give a freed name to the next picture, whose draws would
+// then be the same records showing other pixels: the frame after a picture is loaded or freed is
+// composed from nothing, the one after it from what changed again.
+TEST_F(FrameComposer, APictureLoadedOrFreedRedrawsTheNextFrameWhole) {
+    struct Case {
+        const char* name;
+        void (*change)(KGraphic& surface);
+    };
+    const Case cases[] = {
+        {"a picture loaded",
+         [](KGraphic& surface) {
+             EXPECT_TRUE(surface.loadPicture(VUMO_RUNTIME_DIR "/data/mouse.tga", true, true));
+         }},
+        {"a picture freed", [](KGraphic& surface) { surface.freePicture(); }},
+    };
+    const auto draw = [] {
+        surf_fond->blitRect(0, 0, 640, 480, 0, 0, false, false);
+        surf_sprites->blitRect(0, 0, 100, 100, 300, 200, false, false);
+    };
+    KGraphic surface;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw();
+        composedAsWhole("before");
+        draw();
+        ASSERT_EQ(composedAsWhole("still").redrawn, 0);
+        c.change(surface);
+        draw();
+        EXPECT_EQ(composedAsWhole(c.name).redrawn, kWidth * kHeight);
+        draw();
+        EXPECT_EQ(composedAsWhole("still again").redrawn, 0);
+    }
+}
+
+// The list holds kCapacity draws; a frame of that many is followed by the same with a sprite past
+// them, drawn as it comes. The next frame, the same draws but the sprite, has to be composed from
+// nothing, and the one after it from what changed again.
+TEST_F(FrameComposer, AFrameOverTheCapacityIsFollowedByFramesComposedRight) {
+    const auto draw = [](bool sprite) {
+        surf_fond->blitRect(0, 0, 640, 480, 0, 0, false, false);
+        for (int i = 1; i < KFrameComposer::kCapacity; ++i) {
+            surf_mouse->blitAlphaRect(0, 0, 8, 8, static_cast<short>(i % 80 * 8),
+                                      static_cast<short>(i / 80 * 8), false, false);
+        }
+        if (sprite) surf_sprites->blitRect(0, 0, 100, 100, 300, 200, false, false);
+    };
+    draw(false);
+    composedAsWhole("a frame at the capacity");
+    draw(true);
+    composedAsWhole("a draw past the capacity");
+    draw(false);
+    composedAsWhole("the next frame, at the capacity");
+    draw(false);
+    EXPECT_FALSE(composedAsWhole("the same again").changed);
+}
+
+// A draw wholly off the frame touches no pixel, whichever side it moves on.
+TEST_F(FrameComposer, DrawsOffTheFrameRedrawNothing) {
+    struct Case {
+        const char* name;
+        short x, y;
+    };
+    const Case cases[] = {
+        {"left of the frame", -130, 200},
+        {"right of the frame", 660, 200},
+        {"above the frame", 300, -130},
+        {"below the frame", 300, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (short step = 0; step < 3; ++step) {
+            surf_fond->blitRect(0, 0, 640, 480, 0, 0, false, false);
+            surf_sprites->blitRect(0, 0, 100, 100, c.x + 4 * step, c.y + 4 * step, false, false);
+            const Composed composed = composedAsWhole(c.name);
+            if (step == 0) continue;
+            EXPECT_FALSE(composed.changed) << "step " << step;
+            EXPECT_EQ(composed.redrawn, 0) << "step " << step;
+        }
+    }
+}
+
+// Each draw shown, taken away and shown again over the background: every pixel it lights must be
+// within the bounds the composer gives it, or it stays behind or is missed.
+TEST_F(FrameComposer, DrawsComeAndGoWithEveryPixelTheyLight) {
+    struct Case {
+        const char* name;
+        void (*draw)();
+    };
+    const Case cases[] = {
+        {"a vertical line on a pixel edge", [] { KGraphic::drawLine(300, 100, 300, 200, 1, 1, 0, 1); }},
+        {"a vertical line through pixel centres",
+         [] { KGraphic::drawLine(300.5f, 100, 300.5f, 200, 1, 1, 0, 1); }},
+        {"a horizontal line on a pixel edge", [] { KGraphic::drawLine(100, 300, 250, 300, 1, 0, 1, 1); }},
+        {"a slanting line", [] { KGraphic::drawLine(100, 100, 231, 157, 0, 1, 1, 1); }},
+        {"a slanting line upwards",
+         [] { KGraphic::drawLine(100.25f, 400.75f, 231.75f, 310.25f, 0, 1, 1, 1); }},
+        {"a sprite turned and enlarged",
+         [] { surf_sprites->blitAlphaRectFx(0, 0, 64, 64, 400, 200, 30, 1.37f, 1, false, false); }},
+        {"a sprite at the frame's right edge",
+         [] { surf_sprites->blitRect(0, 0, 64, 64, 576, 100, false, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool shown : {true, false, true}) {
+            surf_fond->blitRect(0, 0, 640, 480, 0, 0, false, false);
+            if (shown) c.draw();
+            composedAsWhole(shown ? "shown" : "taken away");
+        }
+    }
+}
+
+// Where a line runs along a pixel edge or ends on one, which side lights is the driver's choice: the
+// bounds hold every pixel the line touches, even at an edge or a corner.
+TEST(DrawBounds, HoldEveryPixelALineTouches) {
+    struct Case {
+        const char* name;
+        float x0, y0, x1, y1;
+        int pixelX, pixelY;
+    };
+    const Case cases[] = {
+        {"left of a vertical line on a pixel edge", 300, 100, 300, 200, 299, 150},
+        {"right of a vertical line on a pixel edge", 300, 100, 300, 200, 300, 150},
+        {"below a horizontal line on a pixel edge", 100, 300, 250, 300, 150, 299},
+        {"above a horizontal line on a pixel edge", 100, 300, 250, 300, 150, 300},
+        {"past a line's right end", 100, 300.5f, 250, 300.5f, 250, 300},
+        {"past a line's left end", 250, 300.5f, 100, 300.5f, 99, 300},
+        {"past a slanting line's top end", 100, 100, 150, 250, 150, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sDrawRecord line{};
+        line.kind = EDrawKind::line;
+        line.x[0] = c.x0;
+        line.y[0] = c.y0;
+        line.x[1] = c.x1;
+        line.y[1] = c.y1;
+        const sFrameRect bounds = drawBounds(line, kWidth, kHeight);
+        EXPECT_TRUE(bounds.overlaps({static_cast<int16_t>(c.pixelX), static_cast<int16_t>(c.pixelY),
+                                     static_cast<int16_t>(c.pixelX + 1), static_cast<int16_t>(c.pixelY + 1)}))
+            << "bounds " << bounds.left << ", " << bounds.bottom << " to " << bounds.right << ", "
+            << bounds.top;
     }
 }
 

@@ -1,9 +1,11 @@
-// The game window driven from outside as a person and the desktop would: xdotool moves the pointer
-// and the focus, another X client owns a second window and asks the game's to close.
+// The game window driven from outside as a person and the desktop would: xdotool moves the pointer,
+// the focus and the window, another X client owns a second window, covers the game's and asks it to
+// close.
 #include "tests/x11_client.h"
 
 #include "platform/system.h"
 #include "srcs/KFramePacer.h"
+#include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
 #include "srcs/KWindow.h"
 
@@ -78,6 +80,63 @@ TEST_F(GameWindow, PointerIsTakenOnceAFrameInClientCoordinatesUnclamped) {
         EXPECT_EQ(KInput::getMouseX(), c.x);
         EXPECT_EQ(KInput::getMouseY(), c.y);
     }
+}
+
+// Shown between two whole multiples, a window pixel is less than a frame pixel: the pointer's frame
+// coordinates are rounded down on both sides of the frame's edges, never toward zero.
+TEST_F(GameWindow, PointerScaledIsRoundedDownOnBothSidesOfTheFrame) {
+    // Wholly on the screen, with room for the pointer around it.
+    run("xdotool windowmove --sync " + id + " 10 10 windowsize --sync " + id + " 960 720");
+    for (int frame = 0; frame < 10; ++frame) KWindow::flipBackBuffer(false);
+    struct Case {
+        const char* name;
+        int x, y, frameX, frameY;
+    };
+    const Case cases[] = {
+        {"the first pixel", 0, 0, 0, 0},
+        {"inside", 5, 2, 3, 1},
+        {"just left of and above the frame", -1, -1, -1, -1},
+        {"two pixels left of and above it", -2, -2, -2, -2},
+        {"three pixels left of and above it", -3, -3, -2, -2},
+        {"the last pixel", 959, 719, 639, 479},
+        {"just right of and below the frame", 961, 721, 640, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("xdotool mousemove --sync --window " + id + " -- " + std::to_string(c.x) + " " +
+            std::to_string(c.y));
+        KWindow::flipBackBuffer(false);
+        EXPECT_EQ(KInput::getMouseX(), c.frameX);
+        EXPECT_EQ(KInput::getMouseY(), c.frameY);
+    }
+}
+
+// Uncovered, the window shows its frame again though nothing in the frame changed.
+TEST_F(GameWindow, ExposedItShowsItsFrameAgain) {
+    run("xdotool windowmove --sync " + id + " 0 0");
+    const auto lineShown = [this] {
+        X11Client desktop;
+        int width = 0, height = 0;
+        std::string rgb;
+        if (!desktop.windowPixels(std::stoul(id), &width, &height, &rgb) || width < 640) return false;
+        const std::size_t at = (10 * static_cast<std::size_t>(width) + 50) * 3;
+        return rgb.compare(at, 3, std::string("\xff\xff\x00", 3)) == 0;
+    };
+    const auto showFrames = [&](int most) {
+        for (int frame = 0; frame < most; ++frame) {
+            KGraphic::drawLine(0, 10, 640, 10, 1, 1, 0, 1);
+            KWindow::flipBackBuffer(false);
+            if (lineShown()) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(showFrames(20));
+    {
+        X11Client other;
+        ASSERT_NE(other.makeWindow(), 0u);
+        ASSERT_FALSE(lineShown()) << "covered";
+    }
+    EXPECT_TRUE(showFrames(50));
 }
 
 TEST_F(GameWindow, TheButtonIsTakenOnceAFrameAndAChangeBetweenTwoFramesIsSeenForOneFrame) {

@@ -61,7 +61,8 @@ TEST_F(WindowSetup, StartsAtTheWindowedSizeGivenWhenTheDesktopHoldsIt) {
         int width, height;
         std::string geometry;
     };
-    // The display is 1024 x 768; a window keeps 64 pixels for its title bar.
+    // The display is 1024 x 768, or 1280 x 1000; a window keeps 64 pixels for its title bar, which on
+    // either leaves no room for twice the frame.
     const Case cases[] = {
         {"a size of the settings", 800, 600, "800x600"},
         {"smaller than the frame", 320, 200, "640x480"},
