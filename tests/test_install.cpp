@@ -6,6 +6,7 @@
 #include "child_process.h"
 #include "layout/effects.h"
 #include "player.h"
+#include "player_scripts.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -108,10 +109,10 @@ void expectPlayedReadOnly(const std::string& root, const std::string& dataDirect
     TempDir home, output;
     output.write("stderr", "");
     ASSERT_TRUE(handOverToPlayer({home.path(), output.path(), output.file("stderr")}));
-    const pid_t game =
-        spawnProcess(asPlayer(home.path(), {"env", "SDL_AUDIODRIVER=dummy", RUN_WITH_ACCESSIBILITY, PLAY_ONCE,
-                                            output.path(), "7", program}),
-                     output.file("log"));
+    const pid_t game = spawnProcess(
+        asPlayer(home.path(), {"env", "SDL_AUDIODRIVER=dummy", playerScript("run_with_accessibility.sh"),
+                               playerScript("play_once.sh"), output.path(), "7", program}),
+        output.file("log"));
     const int status = waitForExit(game, 120);
     EXPECT_EQ(status, 0) << "124: did not end in time, 125: no game window\nprogram: "
                          << output.read("stderr") << "\nharness: " << output.read("log");
