@@ -180,7 +180,8 @@ Bracketed bracketedReading() {
 // The clock's readings from a process whose monotonic clock stands `beforeWrap` ms short of 2^32 ms:
 // a child in a time namespace of its own, the host's real clock moved on, reading until it has gone
 // `afterWrap` ms past the wrap, or until the host's clock is ten seconds past it, so that a clock that
-// stopped ends the run too. Empty, with `offered` false, where the host gives no time namespace.
+// stopped ends the run too. It rests a moment between readings, the CPU left to others. Empty, with `offered`
+// false, where the host gives no time namespace.
 std::vector<Bracketed> readingsAcrossTheWrap(int64_t beforeWrap, uint32_t afterWrap, bool* offered) {
     *offered = true;
     int channel[2];
@@ -209,6 +210,7 @@ std::vector<Bracketed> readingsAcrossTheWrap(int64_t beforeWrap, uint32_t afterW
             std::vector<Bracketed> readings{bracketedReading()};
             while (readings.size() < 100000 && !pastTheWrap(readings.back().reading, afterWrap) &&
                    !pastTheWrap(readings.back().before, 10000)) {
+                usleep(200);
                 const Bracketed r = bracketedReading();
                 if (r.reading != readings.back().reading || pastTheWrap(r.before, 10000))
                     readings.push_back(r);
@@ -236,12 +238,14 @@ TEST(Clock, GetMillisecondsWrapsAt32BitsOnTheHostsClock) {
     const Bracketed here = bracketedReading();
     EXPECT_TRUE(here.holds()) << here.reading << " read between " << here.before << " and " << here.after;
 
-    // A reader kept from running for the whole lead-in starts past the wrap and sees none: it tries again.
+    // A reader kept from running for the whole lead-in starts past the wrap and sees none: it tries again
+    // with a longer one.
     const auto beforeTheWrap = [](const Bracketed& r) { return r.reading >= (1u << 31); };
     bool offered = false;
     std::vector<Bracketed> readings;
-    for (int attempt = 0; attempt < 5 && (readings.empty() || !beforeTheWrap(readings.front())); ++attempt) {
-        readings = readingsAcrossTheWrap(300, 100, &offered);
+    for (int64_t leadIn = 300; leadIn <= 20000 && (readings.empty() || !beforeTheWrap(readings.front()));
+         leadIn *= 4) {
+        readings = readingsAcrossTheWrap(leadIn, 100, &offered);
         if (!offered) GTEST_SKIP() << "the host gives this process no time namespace";
     }
     ASSERT_GE(readings.size(), 2u);
