@@ -10,12 +10,6 @@
 #include <string>
 #include <unistd.h>
 
-// A garbled header makes the decoders ask for gigabytes; they check for a failed allocation, and the
-// sanitizer's allocator must fail it the way the system's does instead of stopping the run.
-extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/vumo-fuzz-picture-" + std::to_string(getpid());
     FILE* file = std::fopen(path.c_str(), "wb");

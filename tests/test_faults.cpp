@@ -10,6 +10,7 @@
 #include "child_process.h"
 #include "layout/effects.h"
 #include "player.h"
+#include "player_scripts.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -255,8 +256,8 @@ Outcome playOnce(const Case& c) {
     std::vector<std::string> player = {"env",
                                        std::string("SDL_AUDIODRIVER=") + c.audio,
                                        "LP_NUM_THREADS=0",
-                                       RUN_WITH_ACCESSIBILITY,
-                                       PLAY_ONCE,
+                                       playerScript("run_with_accessibility.sh"),
+                                       playerScript("play_once.sh"),
                                        dir.path(),
                                        std::to_string(c.seconds)};
     if (c.audioDevice) player.insert(player.begin() + 1, std::string("AUDIODEV=") + c.audioDevice);

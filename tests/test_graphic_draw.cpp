@@ -9,11 +9,6 @@
 #include <cmath>
 #include <functional>
 
-// Run again with a GL library preloaded before the sanitizer's runtime, which it need not come after.
-extern "C" const char* __asan_default_options() {
-    return "verify_asan_link_order=0";
-}
-
 namespace {
 
 GameWindowEnvironment* const gWindow =

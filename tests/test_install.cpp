@@ -6,6 +6,7 @@
 #include "child_process.h"
 #include "layout/effects.h"
 #include "player.h"
+#include "player_scripts.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,9 @@ void expectPlayedReadOnly(const std::string& root, const std::string& dataDirect
                                  "do xprop -id $w WM_CLASS; done > '" +
                                  output.file("class") + "'";
     const pid_t game =
-        spawnProcess(asPlayer(home.path(), {"env", "SDL_AUDIODRIVER=dummy", askClass, RUN_WITH_ACCESSIBILITY,
-                                            PLAY_ONCE, output.path(), "7", program}),
+        spawnProcess(asPlayer(home.path(), {"env", "SDL_AUDIODRIVER=dummy", askClass,
+                                            playerScript("run_with_accessibility.sh"),
+                                            playerScript("play_once.sh"), output.path(), "7", program}),
                      output.file("log"));
     const int status = waitForExit(game, 120);
     EXPECT_EQ(status, 0) << "124: did not end in time, 125: no game window\nprogram: "

@@ -209,10 +209,36 @@ TEST(Clock, DifferencesSurviveTheWrapAt32Bits) {
     }
 }
 
+// The host's monotonic clock in milliseconds, its low 32 bits, as it stands now.
+uint32_t hostMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000);
+}
+
+// A reading of the clock between two of the host's: in unsigned arithmetic, which carries across the
+// wrap, it lies between them however long the process was kept from running.
+struct Bracketed {
+    uint32_t before, reading, after;
+    bool holds() const {
+        return static_cast<uint32_t>(reading - before) <= static_cast<uint32_t>(after - before);
+    }
+};
+
+Bracketed bracketedReading() {
+    Bracketed r{};
+    r.before = hostMilliseconds();
+    r.reading = KMiscTools::getMilliseconds();
+    r.after = hostMilliseconds();
+    return r;
+}
+
 // The clock's readings from a process whose monotonic clock stands `beforeWrap` ms short of 2^32 ms:
 // a child in a time namespace of its own, the host's real clock moved on, reading until it has gone
-// `afterWrap` ms past the wrap. Empty, with `offered` false, where the host gives no time namespace.
-std::vector<uint32_t> readingsAcrossTheWrap(int64_t beforeWrap, int64_t afterWrap, bool* offered) {
+// `afterWrap` ms past the wrap, or until the host's clock is ten seconds past it, so that a clock that
+// stopped ends the run too. It rests a moment between readings, the CPU left to others. Empty, with `offered`
+// false, where the host gives no time namespace.
+std::vector<Bracketed> readingsAcrossTheWrap(int64_t beforeWrap, uint32_t afterWrap, bool* offered) {
     *offered = true;
     int channel[2];
     if (pipe(channel) != 0) return {};
@@ -236,11 +262,14 @@ std::vector<uint32_t> readingsAcrossTheWrap(int64_t beforeWrap, int64_t afterWra
         const pid_t reader = fork();
         if (reader == 0) {
             KMiscTools::initMillisecond();
-            std::vector<uint32_t> readings{KMiscTools::getMilliseconds()};
-            while (readings.size() < 100000 &&
-                   !(readings.back() >= afterWrap && readings.back() < afterWrap + 100000)) {
-                const uint32_t reading = KMiscTools::getMilliseconds();
-                if (reading != readings.back()) readings.push_back(reading);
+            const auto pastTheWrap = [](uint32_t ms, uint32_t by) { return ms >= by && ms < (1u << 31); };
+            std::vector<Bracketed> readings{bracketedReading()};
+            while (readings.size() < 100000 && !pastTheWrap(readings.back().reading, afterWrap) &&
+                   !pastTheWrap(readings.back().before, 10000)) {
+                usleep(200);
+                const Bracketed r = bracketedReading();
+                if (r.reading != readings.back().reading || pastTheWrap(r.before, 10000))
+                    readings.push_back(r);
             }
             const ssize_t bytes = static_cast<ssize_t>(readings.size() * sizeof readings[0]);
             _exit(write(channel[1], readings.data(), static_cast<std::size_t>(bytes)) == bytes ? 0 : 1);
@@ -250,8 +279,8 @@ std::vector<uint32_t> readingsAcrossTheWrap(int64_t beforeWrap, int64_t afterWra
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
     }
     close(channel[1]);
-    std::vector<uint32_t> readings;
-    uint32_t reading = 0;
+    std::vector<Bracketed> readings;
+    Bracketed reading{};
     while (read(channel[0], &reading, sizeof reading) == sizeof reading) readings.push_back(reading);
     close(channel[0]);
     int status = 0;
@@ -261,42 +290,37 @@ std::vector<uint32_t> readingsAcrossTheWrap(int64_t beforeWrap, int64_t afterWra
 }
 
 TEST(Clock, GetMillisecondsWrapsAt32BitsOnTheHostsClock) {
-    // The host's monotonic clock in milliseconds, its low 32 bits, as it stands now.
-    const auto hostMilliseconds = [] {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<uint32_t>(int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000);
-    };
     KMiscTools::initMillisecond();
-    const uint32_t before = hostMilliseconds();
-    const uint32_t now = KMiscTools::getMilliseconds();
-    const uint32_t after = hostMilliseconds();
-    EXPECT_LE(static_cast<uint32_t>(now - before), static_cast<uint32_t>(after - before));
+    const Bracketed here = bracketedReading();
+    EXPECT_TRUE(here.holds()) << here.reading << " read between " << here.before << " and " << here.after;
 
+    // A reader kept from running for the whole lead-in starts past the wrap and sees none: it tries again
+    // with a longer one.
+    const auto beforeTheWrap = [](const Bracketed& r) { return r.reading >= (1u << 31); };
     bool offered = false;
-    const std::vector<uint32_t> readings = readingsAcrossTheWrap(300, 100, &offered);
-    if (!offered) GTEST_SKIP() << "the host gives this process no time namespace";
-    ASSERT_GE(readings.size(), 2u);
-    EXPECT_GE(readings.front(), UINT32_MAX - 300) << "the host's clock in milliseconds, its low 32 bits";
-    bool wrapped = false;
-    for (std::size_t i = 1; i < readings.size(); ++i) {
-        SCOPED_TRACE(readings[i]);
-        // Unsigned differences stay small across the wrap: a reading never jumps.
-        ASSERT_LT(static_cast<uint32_t>(readings[i] - readings[i - 1]), 50u) << "after " << readings[i - 1];
-        wrapped = wrapped || readings[i] < readings[i - 1];
+    std::vector<Bracketed> readings;
+    for (int64_t leadIn = 300; leadIn <= 20000 && (readings.empty() || !beforeTheWrap(readings.front()));
+         leadIn *= 4) {
+        readings = readingsAcrossTheWrap(leadIn, 100, &offered);
+        if (!offered) GTEST_SKIP() << "the host gives this process no time namespace";
     }
-    EXPECT_TRUE(wrapped);
-    EXPECT_GE(readings.back(), 100u);
-    EXPECT_LT(readings.back(), 1000u);
+    ASSERT_GE(readings.size(), 2u);
+    EXPECT_TRUE(beforeTheWrap(readings.front())) << readings.front().reading;
+    EXPECT_FALSE(beforeTheWrap(readings.back())) << readings.back().reading;
+    for (const Bracketed& r : readings)
+        ASSERT_TRUE(r.holds()) << r.reading << " read between " << r.before << " and " << r.after;
 }
 
 TEST(Clock, CountsRealMilliseconds) {
     KMiscTools::initMillisecond();
-    const uint32_t start = KMiscTools::getMilliseconds();
+    const Bracketed start = bracketedReading();
     usleep(30000);
-    const uint32_t elapsed = KMiscTools::getTheTicks() - start;
+    const uint32_t hostBefore = hostMilliseconds();
+    const uint32_t elapsed = KMiscTools::getTheTicks() - start.reading;
+    const uint32_t hostAfter = hostMilliseconds();
     EXPECT_GE(elapsed, 30u);
-    EXPECT_LT(elapsed, 2000u);
+    EXPECT_GE(elapsed, hostBefore - start.after);
+    EXPECT_LE(elapsed, hostAfter - start.before);
 }
 
 TEST(Log, OpenAndCloseModeCreatesNoFile) {

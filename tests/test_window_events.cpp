@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -320,21 +322,26 @@ INSTANTIATE_TEST_SUITE_P(Ways, WaitOutOfTheForeground, ::testing::ValuesIn(kWays
                              return info.param.name;
                          });
 
+// The flip's own readings stay inside it, so the held frames are judged on readings taken outside,
+// which a process kept from running can only move further apart: each frame's wait ends at least 14 ms
+// after the previous one's, and a late frame's wait ends after the reading taken before its flip.
 TEST_F(GameWindow, ShortFramesAreHeldTo14MillisecondsAndLateOnesNot) {
     KWindow::flipBackBuffer(true);
-    int64_t previous = KFramePacer::now();
-    for (int frame = 0; frame < 5; ++frame) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int64_t quickestLateFlip = INT64_MAX;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int64_t lateStart = KFramePacer::now();
         KWindow::flipBackBuffer(true);
-        const int64_t end = KFramePacer::now();
-        // The clock is read a few microseconds after the flip's own reading that starts the next period.
-        EXPECT_GE(end - previous, 13990) << "frame " << frame;
-        previous = end;
+        quickestLateFlip = std::min(quickestLateFlip, KFramePacer::now() - lateStart);
+        for (int shortFrame = 1; shortFrame <= 3; ++shortFrame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            KWindow::flipBackBuffer(true);
+            EXPECT_GE(KFramePacer::now() - lateStart, shortFrame * 14000) << "short frame " << shortFrame;
+        }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const int64_t lateStart = KFramePacer::now();
-    KWindow::flipBackBuffer(true);
-    EXPECT_LT(KFramePacer::now() - lateStart, 10000) << "a late frame is not held";
+    // A held late frame would take 14 ms every time; a busy machine may stretch a flip, not all five.
+    EXPECT_LT(quickestLateFlip, 10000) << "a late frame is not held";
 }
 
 } // namespace

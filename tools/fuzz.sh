@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# each for the given number of seconds (default 60) over a copy of its seed corpus.
+# each for the given number of seconds (default 60) over a copy of its seed corpus, side by side, one
+# target per core, so that each has a core for its seconds.
 #   tools/fuzz.sh [seconds] [target...]   only the named targets (e.g. fuzz_picture_tga) when given
-# VUMO_FUZZ_JOBS runs that many targets at once (default 1, as CI does); the long runs use one per core.
+# VUMO_FUZZ_JOBS runs that many targets at once instead (default: the number of cores).
 # VUMO_FUZZ_SEED fixes libFuzzer's seed so that a run can be repeated (default: a new seed each run).
 # A crashing input is kept in $build/artifacts/<target>/ and its report printed.
 set -euo pipefail
@@ -23,8 +24,6 @@ else
   targets=("$build"/fuzz/fuzz_*)
 fi
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
@@ -47,7 +46,7 @@ run() {
   rm -rf "$corpus"
 }
 
-jobs=${VUMO_FUZZ_JOBS:-1}
+jobs=${VUMO_FUZZ_JOBS:-$(nproc)}
 for target in "${targets[@]}"; do
   if [ ! -x "$target" ]; then
     echo "no fuzz target $target" >&2

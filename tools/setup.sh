@@ -4,7 +4,10 @@
 #   tools/setup.sh             what building and playing the game need (tools/play.sh)
 #   tools/setup.sh --package   that, and what making its Debian package needs (tools/package.sh)
 #   tools/setup.sh --test      all of that, and the test, fuzz and benchmark toolchain (tools/test.sh, CI)
+# Every script that needs the machine set up calls this first. A caller that has run --test already
+# (CI, once for all its stages) exports VUMO_SETUP_DONE=1, and the calls below it then do nothing.
 set -euo pipefail
+if [ "${VUMO_SETUP_DONE:-}" = 1 ]; then exit 0; fi
 
 play=(
   build-essential cmake pkg-config ninja-build
@@ -16,11 +19,14 @@ play=(
 package=(dpkg-dev file)
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils imagemagick
   clang clang-format libclang-rt-dev
   at-spi2-core python3 python3-pyatspi dbus dbus-x11
   desktop-file-utils appstream lintian man-db librsvg2-bin
   weston xwayland libdecor-0-plugin-1-cairo
+  # What a player's desktop has, so that the tests meet the program as it runs there: a window
+  # manager, X's and Ghostscript's fonts, a sound server.
+  openbox xfonts-base fonts-urw-base35 pulseaudio
 )
 
 case "${1:-}" in

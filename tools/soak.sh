@@ -28,10 +28,9 @@ cp "$build/vumo" "$dir/vumo"
 for name in data help url.ini; do ln -s "$build/$name" "$dir/$name"; done
 
 # Freed memory waits in a quarantine of 16 MB instead of 256: the drivers free some 20 KB a frame,
-# so the default one would still be filling at frame 20,000 and hide the program's own figure.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=16
-export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# so the default one would still be filling at frame 20,000 and hide the program's own figure. The
+# build's own sanitizer options (tests/sanitizer/defaults.cpp) hold for the rest.
+export ASAN_OPTIONS=quarantine_size_mb=16
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 # A sanitizer runtime the program loads from a library must come first among the preloaded ones.
 preload="$(ldd "$build/vumo" | awk '/libasan/ { print $3 }') $build/tools/libvumo_frame_counter.so"
