@@ -31,7 +31,7 @@ namespace {
 
 // The swap-interval control, when the host offers one.
 bool (*WaitVBL)(int) = nullptr;
-// Where the previous frame started, its input taken, on the pacing clock (microseconds).
+// End of the previous frame's wait, on the pacing clock (microseconds).
 int64_t t1 = 0;
 // How often the background wait looks again at the focus, which the host reports with a delay.
 constexpr int focusPollMilliseconds = 100;
@@ -239,7 +239,11 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
     }
     processEvents();
     const int64_t period = static_cast<int64_t>(_maxFrameRate) * 1000;
-    if (_maxFrameRate != 0 && t2 - t1 <= period) KFramePacer::waitUntilPeriodEnds(t1, period);
+    if (_maxFrameRate != 0 && t2 - t1 <= period) {
+        t1 = KFramePacer::waitUntilPeriodEnds(t1, period);
+    } else {
+        t1 = KFramePacer::now();
+    }
     if (waitForBackWindow) {
         // A close request, or the session's signal to end, must not wait for a focus that may never
         // come back.
@@ -250,9 +254,6 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
         }
     }
     KInput::takeInput();
-    // The next period runs from here: asking the host for the pointer takes a varying while, which
-    // must not shorten the frame that follows.
-    t1 = KFramePacer::now();
 }
 
 void KWindow::composeFrame() {
