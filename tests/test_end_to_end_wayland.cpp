@@ -86,9 +86,9 @@ protected:
         // Under AddressSanitizer the program's leaks go unchecked here: SDL's Wayland driver leaves
         // memory in the libraries it loads for Wayland and unloads before the check, which can then
         // name neither them nor the program's own code. The X suites check the same game for leaks.
-        if (const char* options = getenv("ASAN_OPTIONS")) {
-            setenv("ASAN_OPTIONS", (std::string(options) + ":detect_leaks=0").c_str(), 1);
-        }
+        // The build's own options stand; these add to them for the program's run.
+        const char* options = getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
     }
 };
 
