@@ -74,9 +74,10 @@ protected:
         std::snprintf(text, sizeof text, "0x%lx", std::stoul(id));
         return text;
     }
-    // The window manager's active window is the dialog, within a few seconds.
+    // The window manager's active window is the dialog, within ten seconds: a loaded machine may keep
+    // the window manager from running for a while.
     bool dialogHasTheFocus(const std::string& dialog) {
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < 100; ++i) {
             const std::string active = commandOutput("xprop -root _NET_ACTIVE_WINDOW");
             if (active.find(hex(dialog)) != std::string::npos) return true;
             usleep(100000);
