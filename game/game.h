@@ -4,6 +4,8 @@
 #include "layout/effects.h"
 #include "layout/sheet.h"
 
+#include <cstdint>
+
 class KGraphic;
 class KSound;
 class KWindow;
@@ -74,6 +76,25 @@ void EnterTheEndedGame();
 // While a game's name is being asked for: that game saved into the table with the name the dialog
 // holds now, for a run that ends before the dialog returns (its display gone).
 void SaveGameBeingNamed();
+
+// ---- The game's kind and its random numbers -------------------------------------------------
+
+// The pace of the cube clock; each pace keeps its own table of best games.
+enum class EPace : uint8_t { relaxed, classic, fast };
+// The pace of the next game; settings.ini [play] pace = relaxed | classic | fast (classic by default).
+extern EPace gPace;
+// The next game is today's game: its cubes and bonuses drawn from a seed made from the local date.
+extern bool gTodaysGame;
+// The seed of the game being played (or about to start); each game seeds its own random numbers from it.
+extern uint32_t gGameSeed;
+
+// Starts the game's generator over from `seed`: the same seed deals the same cubes and bonuses in every
+// build.
+void SeedTheGame(uint32_t seed);
+// The game's next draw, from 0 to `below` - 1 (0 when `below` is not positive).
+int GameRandom(int below);
+// The seed of a game the player starts: today's game's from the local date, any other from the clock.
+void PickTheGameSeed();
 
 // ---- Game state ------------------------------------------------------------------------------
 
@@ -216,9 +237,10 @@ void DrawLandingMarker(long x, long y);
 
 // ---- The game's progress, frame by frame -----------------------------------------------------
 
+// A new game, its random numbers seeded from gGameSeed (which a replay sets beforehand).
 void StartGame();
-// Run once before the frame loop's first frame: seeds rand() from the millisecond clock and returns
-// the first value of the game-over drain's index, which the frame loop keeps for the whole run.
+// Run once before the frame loop's first frame: returns the first value of the game-over drain's
+// index, which the frame loop keeps for the whole run.
 long BeginFrameLoop();
 // The frame's game-advancing step: the bonus and cube clocks and the ball's return while a game runs,
 // otherwise one cell of the bottom row drained.

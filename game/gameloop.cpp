@@ -4,8 +4,6 @@
 
 #include "srcs/KMiscTools.h"
 
-#include <cstdlib>
-
 namespace {
 
 const int kBonusAppears = 400;
@@ -50,6 +48,7 @@ void drainBottomRow(long& fall) {
 void StartGame() {
     // Play pressed while the last game's final flight is still up: that game counts as it stands.
     EnterTheEndedGame();
+    SeedTheGame(gGameSeed);
     EmptyGameField();
     InitBoule();
     // kept: InitBoule has made the ball alive already, and its step 0 below; a new game's steps stay in
@@ -71,8 +70,11 @@ void StartGame() {
     for (starter = 0; starter < kFieldSize; ++starter) AddBrick(starter);
 }
 
+void PickTheGameSeed() {
+    gGameSeed = KMiscTools::getTheTicks();
+}
+
 long BeginFrameLoop() {
-    std::srand(KMiscTools::getTheTicks());
     return kBottomRowFirst;
 }
 

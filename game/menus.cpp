@@ -112,6 +112,7 @@ void PressQuit() {
 
 void PressPlay() {
     PlayEffect(snd_click, gVolumeSfx);
+    PickTheGameSeed();
     StartGame();
 }
 

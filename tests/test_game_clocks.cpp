@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -54,24 +54,24 @@ TEST_F(Clocks, EachRowOfTimerCubesComesOneFrameFasterDownToElevenFrames) {
     EXPECT_FALSE(gGameover);
 }
 
-// rand() is the C library's (glibc): seed 1 draws 1804289383 first, then 846930886. The cells below
-// are worked out by hand from the rule: with m whole cubes, b = the first draw % m; no mark when b is
-// below 9; else the b-th whole cube in reading order, counted from 1, takes the mark of the second
-// draw % 3.
+// The game's draws are std::mt19937's output, whose values the language fixes, reduced by remainder:
+// seed 1 draws 1791095845 first, then 4282876139. The cells below are worked out by hand from the
+// rule: with m whole cubes, b = the first draw % m; no mark when b is below 9; else the b-th whole
+// cube in reading order, counted from 1, takes the mark of the second draw % 3.
 TEST_F(Clocks, TheBonusCyclePlacesAMarkAt400AndClearsAllMarksAt720) {
     // 81 whole cubes and no cube to come, so the only draws are the bonus's own: seed 1 gives
-    // b = 1804289383 % 81 = 46, cell 45, and 846930886 % 3 = 1, a hammer.
+    // b = 1791095845 % 81 = 31, cell 30, and 4282876139 % 3 = 2, a bomb.
     setField(kFull);
     laBoule.alive = true;
     brickIndex = 9;
     difficulty = 100000;
-    std::srand(1);
+    SeedTheGame(1);
     long fall = 72;
     for (int frame = 1; frame < 400; ++frame) AdvanceTheGame(fall);
     EXPECT_EQ(markedCells(), 0);
     AdvanceTheGame(fall);
     EXPECT_EQ(markedCells(), 1);
-    EXPECT_EQ(fieldCell(0, 5).bonusID, kBonusHammer);
+    EXPECT_EQ(fieldCell(3, 3).bonusID, kBonusBomb);
     for (int frame = 401; frame < 720; ++frame) AdvanceTheGame(fall);
     EXPECT_EQ(markedCells(), 1);
     EXPECT_EQ(gbonusTimer, 719);
@@ -96,36 +96,36 @@ TEST_F(Clocks, ABonusMarksOnlyAWholeCubeFromTheNinthToTheLastButOne) {
         unsigned seed;
         int column, row; // the marked cell; -1 for none
         int kind;
-        int draws; // of rand(): none below five whole cubes, one when no mark is placed
+        int draws; // none below five whole cubes, one when no mark is placed
     };
     const Case cases[] = {
-        {"full field, b = 9: the ninth cube, end of the entry row", kFull, 6, 8, 0, kBonusHammer, 2},
-        {"full field, b = 13", kFull, 8, 3, 1, kBonusSpeed, 2},
-        {"full field, b = 79", kFull, 4, 6, 8, kBonusBomb, 2},
-        {"full field, b = 80: the last but one", kFull, 116, 7, 8, kBonusSpeed, 2},
-        {"full field, b = 3: none", kFull, 13, -1, -1, 0, 1},
-        {"31 whole cubes, b = 9", sparse, 44, 7, 2, kBonusBomb, 2},
-        {"31 whole cubes, b = 14: past the gap", sparse, 41, 5, 4, kBonusHammer, 2},
-        {"31 whole cubes, b = 22", sparse, 10, 8, 7, kBonusHammer, 2},
-        {"31 whole cubes, b = 23", sparse, 7, 0, 8, kBonusSpeed, 2},
-        {"31 whole cubes, b = 30: the last but one", sparse, 105, 7, 8, kBonusHammer, 2},
-        {"31 whole cubes, b = 8: none", sparse, 14, -1, -1, 0, 1},
-        {"seven whole cubes, b = 6: none", seven, 10, -1, -1, 0, 1},
+        {"full field, b = 9: the ninth cube, end of the entry row", kFull, 114, 8, 0, kBonusHammer, 2},
+        {"full field, b = 13", kFull, 51, 3, 1, kBonusSpeed, 2},
+        {"full field, b = 79", kFull, 80, 6, 8, kBonusBomb, 2},
+        {"full field, b = 80: the last but one", kFull, 48, 7, 8, kBonusSpeed, 2},
+        {"full field, b = 3: none", kFull, 72, -1, -1, 0, 1},
+        {"31 whole cubes, b = 9", sparse, 87, 7, 2, kBonusBomb, 2},
+        {"31 whole cubes, b = 14: past the gap", sparse, 88, 5, 4, kBonusHammer, 2},
+        {"31 whole cubes, b = 22", sparse, 46, 8, 7, kBonusHammer, 2},
+        {"31 whole cubes, b = 23", sparse, 215, 0, 8, kBonusSpeed, 2},
+        {"31 whole cubes, b = 30: the last but one", sparse, 122, 7, 8, kBonusHammer, 2},
+        {"31 whole cubes, b = 8: none", sparse, 16, -1, -1, 0, 1},
+        {"seven whole cubes, b = 6: none", seven, 14, -1, -1, 0, 1},
         {"four whole cubes: no draw", four, 13, -1, -1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setField(c.rows);
-        std::srand(c.seed);
+        SeedTheGame(c.seed);
         GetRandomActiveBonus();
-        const int next = std::rand();
+        const int next = GameRandom(1 << 30);
         ASSERT_EQ(markedCells(), c.column < 0 ? 0 : 1);
         if (c.column >= 0) {
             EXPECT_EQ(fieldCell(c.column, c.row).bonusID, c.kind);
         }
-        std::srand(c.seed);
-        for (int draw = 0; draw < c.draws; ++draw) std::rand();
-        EXPECT_EQ(next, std::rand()) << "draws taken";
+        std::mt19937 reference(c.seed);
+        reference.discard(c.draws);
+        EXPECT_EQ(next, static_cast<int>(reference() % (1u << 30))) << "draws taken";
     }
 }
 
@@ -153,17 +153,19 @@ TEST_F(Clocks, TheBallReturnsOnceTheFieldHasSettled) {
     EXPECT_EQ(laBoule.y, 319);
 }
 
-TEST_F(Clocks, TheFrameLoopSeedsFromTheMillisecondClock) {
+TEST_F(Clocks, EachGameThePlayerStartsIsSeededFromTheMillisecondClockAtItsStart) {
+    gGameover = true;
     const uint32_t before = KMiscTools::getTheTicks();
-    EXPECT_EQ(BeginFrameLoop(), 72);
-    const int drawn = std::rand();
+    PressPlay();
     const uint32_t after = KMiscTools::getTheTicks();
-    bool seedFound = false;
-    for (uint32_t ticks = before; ticks - before <= after - before && !seedFound; ++ticks) {
-        std::srand(ticks);
-        seedFound = std::rand() == drawn;
+    EXPECT_LE(gGameSeed - before, after - before);
+    // The seeded game's first draws are the entry row's colours, after the 81 of the emptied field.
+    std::mt19937 reference(gGameSeed);
+    reference.discard(kFieldCells);
+    for (int column = 0; column < kFieldSize; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(fieldCell(column, 0).color, static_cast<int>(reference() % 5));
     }
-    EXPECT_TRUE(seedFound);
 }
 
 TEST_F(Clocks, TheGameOverDrainVisitsOneBottomCellPerFrameFrom73) {
