@@ -258,6 +258,7 @@ TEST_F(Clocks, TodaysGameTakesTheLocalDatesSeedAndClassicsPace) {
     PickTheGameSeed();
     StartGame();
     ASSERT_TRUE(LocalToday(after));
+    // What the player chooses now is for the next game.
     gTodaysGame = false;
     gPace = EPace::classic;
     // Midnight may pass between the two readings.
