@@ -31,7 +31,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -186,7 +185,7 @@ void report(benchmark::State& state, sRunFigures& figures) {
 // The game-over screen with an empty field, as the program starts and as a game ends once drained,
 // held until nothing on it changes any more (the statistics columns glide down first).
 bool settleOnGameOver(int x, int y) {
-    std::srand(kSeed);
+    SeedTheGame(kSeed);
     EmptyGameField();
     InitBoule();
     gGameover = true;
@@ -248,7 +247,7 @@ constexpr int kAnchorX = layout::screen::anchorX, kAnchorY = layout::screen::anc
 bool startPlaying() {
     const sPull& last = kPulls[kPullCount - 1];
     if (!settleOnGameOver(kAnchorX + last.dx, kAnchorY + last.dy)) return false;
-    std::srand(kSeed);
+    gGameSeed = kSeed;
     timer = 0;
     StartGame();
     return true;

@@ -2,8 +2,6 @@
 // landing on the marked cube.
 #include "game/game.h"
 
-#include <cstdlib>
-
 namespace {
 
 const float kShrinkStart = 0.99f;
@@ -84,13 +82,13 @@ void GetRandomActiveBonus() {
     if (whole < 5) return;
     // kept: never one of the first eight whole cubes in reading order, nor the last one; the marks fall
     // where the game's players know them to.
-    const int chosen = std::rand() % whole;
+    const int chosen = GameRandom(whole);
     if (chosen < 9) return;
     int counted = 0;
     for (sCube& c : gameField) {
         if (c.zoom != 1.0f) continue;
         if (++counted == chosen) {
-            c.bonusID = std::rand() % kNoBonusKinds;
+            c.bonusID = GameRandom(kNoBonusKinds);
             return;
         }
     }

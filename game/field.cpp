@@ -4,8 +4,6 @@
 
 #include "layout/screen.h"
 
-#include <cstdlib>
-
 namespace {
 
 const int kFallPerFrame = 5;
@@ -38,8 +36,8 @@ void EmptyGameField() {
     for (sCube& c : gameField) {
         c.zoom = 0;
         c.spdy = 0;
-        // kept: a colour drawn for each empty cell, which moves every later rand() of the game on by 81.
-        c.color = std::rand() % 5;
+        // kept: a colour drawn for each empty cell, which moves every later draw of the game on by 81.
+        c.color = GameRandom(5);
         c.bonusID = kNoBonus;
     }
 }
@@ -50,7 +48,7 @@ void AddBrick(long x) {
     if (isOccupied(c)) return;
     c.zoom = 1.0f;
     c.spdy = 0;
-    c.color = std::rand() % 5;
+    c.color = GameRandom(5);
     if (x == kFieldSize - 1) {
         PlayEffect(snd_fall, gVolumeSfx);
         CheckGameOver();

@@ -4,8 +4,6 @@
 
 #include "srcs/KMiscTools.h"
 
-#include <cstdlib>
-
 namespace {
 
 const int kBonusAppears = 400;
@@ -25,10 +23,10 @@ void advanceBonusClock() {
     }
 }
 
-// One cube every difficulty + 1 frames, left to right; each new row one frame faster.
+// A cube every CubeWait frames, left to right; each new row one step faster.
 void advanceCubeClock() {
     ++timer;
-    if (timer <= difficulty) return;
+    if (timer < CubeWait(gGamePace, difficulty)) return;
     timer = 0;
     if (brickIndex >= kFieldSize) {
         brickIndex = 0;
@@ -50,6 +48,9 @@ void drainBottomRow(long& fall) {
 void StartGame() {
     // Play pressed while the last game's final flight is still up: that game counts as it stands.
     EnterTheEndedGame();
+    gGameIsTodays = gTodaysGame && SeedDay(gGameSeed, gGameDay);
+    gGamePace = gGameIsTodays ? EPace::classic : gPace;
+    SeedTheGame(gGameSeed);
     EmptyGameField();
     InitBoule();
     // kept: InitBoule has made the ball alive already, and its step 0 below; a new game's steps stay in
@@ -71,8 +72,12 @@ void StartGame() {
     for (starter = 0; starter < kFieldSize; ++starter) AddBrick(starter);
 }
 
+void PickTheGameSeed() {
+    char today[11];
+    gGameSeed = gTodaysGame && LocalToday(today) ? DaySeed(today) : KMiscTools::getTheTicks();
+}
+
 long BeginFrameLoop() {
-    std::srand(KMiscTools::getTheTicks());
     return kBottomRowFirst;
 }
 

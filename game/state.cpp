@@ -11,6 +11,10 @@ constexpr sBonus bonusIcon(const layout::sRect& icon) {
 
 } // namespace
 
+EPace gPace = EPace::classic;
+bool gTodaysGame = false;
+uint32_t gGameSeed = 0;
+
 sCube gameField[kFieldCells] = {};
 sBoule laBoule = {};
 bool gGameover = true;

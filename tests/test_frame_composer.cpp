@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,10 +70,9 @@ protected:
     }
     void SetUp() override {
         GameRules::SetUp();
-        std::srand(7);
+        gGameSeed = 7;
         StartGame();
         fall = BeginFrameLoop();
-        std::srand(7);
         pointAt(600, 300);
     }
 

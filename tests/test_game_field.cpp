@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -51,14 +50,14 @@ TEST_F(FieldRules, AddBrickOutsideTheEntryRowChangesNothing) {
                   ".2.......", ".2......."});
         sCube before[kFieldCells];
         std::memcpy(before, gameField, sizeof before);
-        std::srand(5);
+        SeedTheGame(5);
         AddBrick(column);
-        const int next = std::rand();
+        const int next = GameRandom(1 << 30);
         EXPECT_EQ(std::memcmp(before, gameField, sizeof before), 0);
         EXPECT_FALSE(gGameover);
         EXPECT_EQ(effects->sounding(), Effects{});
-        std::srand(5);
-        EXPECT_EQ(next, std::rand()) << "no colour drawn";
+        SeedTheGame(5);
+        EXPECT_EQ(next, GameRandom(1 << 30)) << "no colour drawn";
     }
 }
 
