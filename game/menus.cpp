@@ -2,6 +2,7 @@
 // switches; the strike lines of switches that are off; the game-over picture.
 #include "game/game.h"
 
+#include "layout/identity.h"
 #include "layout/rect.h"
 #include "layout/screen.h"
 #include "layout/sheet.h"
@@ -42,8 +43,6 @@ sMenu Menu[6] = {
 };
 
 namespace {
-
-const char kHomePage[] = "https://vumo.example/";
 
 enum { kMusicSwitch = 3, kEffectsSwitch = 4, kHelp = 5 };
 
@@ -87,7 +86,7 @@ void DoTheMenus() {
         linkOpenedThisPress = false;
     } else if (inside(mx, my, screen::linkArea) && !linkOpenedThisPress) {
         linkOpenedThisPress = true;
-        KMiscTools::launchURL(kHomePage, false);
+        KMiscTools::launchURL(layout::identity::homePage, false);
     }
 
     const bool overPlay = inside(mx, my, screen::playArea);
