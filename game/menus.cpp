@@ -3,6 +3,7 @@
 // game-over picture.
 #include "game/game.h"
 
+#include "layout/identity.h"
 #include "layout/rect.h"
 #include "layout/screen.h"
 #include "layout/sheet.h"
@@ -43,8 +44,6 @@ sMenu Menu[6] = {
 };
 
 namespace {
-
-const char kHomePage[] = "https://vumo.example/";
 
 enum { kMusicSwitch = 3, kEffectsSwitch = 4, kHelp = 5 };
 
@@ -111,7 +110,7 @@ void DoTheMenus() {
         linkOpenedThisPress = false;
     } else if (inside(mx, my, screen::linkArea) && !linkOpenedThisPress) {
         linkOpenedThisPress = true;
-        KMiscTools::launchURL(kHomePage, false);
+        KMiscTools::launchURL(layout::identity::homePage, false);
     }
 
     const bool overPlay = inside(mx, my, screen::playArea);

@@ -1,6 +1,7 @@
 // The data files the build makes: they decode with the libraries the game uses, hold what the game's
 // rectangles expect, and come out byte for byte the same from a fresh run of the tool.
 #include "layout/effects.h"
+#include "layout/identity.h"
 #include "layout/screen.h"
 #include "layout/sheet.h"
 #include "platform/resources.h"
@@ -291,6 +292,7 @@ TEST(DataSounds, EffectsAreShortCleanPcm) {
     }
 }
 
+// The addresses are the build's, as the game reads them.
 TEST(DataSettings, UrlIniHoldsBothAddressesWithCrLf) {
     const std::string text = readFile(root + "/url.ini");
     ASSERT_FALSE(text.empty());
@@ -299,10 +301,15 @@ TEST(DataSettings, UrlIniHoldsBothAddressesWithCrLf) {
 
     KIniReader ini;
     ASSERT_TRUE(ini.setIni((root + "/url.ini").c_str()));
-    for (const char* key : {"urldriver", "urlsite"}) {
+    const struct {
+        const char* key;
+        const char* address;
+    } addresses[] = {{"urldriver", layout::identity::driversPage}, {"urlsite", layout::identity::moreGames}};
+    for (const auto& a : addresses) {
+        SCOPED_TRACE(a.key);
         char value[260];
-        ASSERT_TRUE(ini.getString("DATA", key, value, sizeof value)) << key;
-        EXPECT_EQ(std::string(value).rfind("https://", 0), 0u) << key << " = " << value;
+        ASSERT_TRUE(ini.getString("DATA", a.key, value, sizeof value));
+        EXPECT_STREQ(value, a.address);
     }
 }
 

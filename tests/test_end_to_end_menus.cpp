@@ -3,6 +3,7 @@
 // handed to the desktop's opener; the window's close box; the game paused while another window has
 // the focus.
 #include "end_to_end.h"
+#include "layout/identity.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-const char kHomePage[] = "https://vumo.example/";
 // The disk driver writes what the device plays: 44100 frames a second, two 16-bit samples each.
 const std::size_t kSoundBytesPerSecond = 44100 * 4;
 
@@ -240,7 +240,7 @@ TEST_F(Menus, KeysWorkTheSwitchesAndHelpAsTheirButtonsDoAndControlQQuits) {
 TEST_F(Menus, TheLinkAreaOpensTheHomePageOncePerPressHoweverLongItIsHeld) {
     startPlaying();
     point(576, 135);
-    const std::string once = std::string(kHomePage) + "\n";
+    const std::string once = std::string(layout::identity::homePage) + "\n";
     // Held until the address has gone out, and a second longer: dozens of frames with the button down.
     commandOutput("xdotool mousedown 1");
     openedLines(1);

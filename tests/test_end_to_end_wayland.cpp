@@ -4,6 +4,7 @@
 // that brings one; the window's application id is the desktop file's name. The screen is read back
 // from the X window that shows Weston's output.
 #include "end_to_end.h"
+#include "layout/identity.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 namespace {
 
 const char kAdvice[] = "libdecor-0-plugin-1-cairo";
-const char kAppId[] = "example.vumo.vumo";
 
 std::size_t countOf(const std::string& text, const std::string& word) {
     std::size_t count = 0;
@@ -143,7 +143,8 @@ TEST_F(Wayland, FullScreenKeepsTheFrameShapeAndMissingDecorationsAreSaidOnce) {
         EXPECT_EQ(countOf(printed, kAdvice), c.advice) << ownLines(printed);
         // The application id docks group the window by, as the client asked the compositor for it.
         if (!c.onXwayland) {
-            EXPECT_NE(printed.find("set_app_id(\"" + std::string(kAppId) + "\")"), std::string::npos);
+            EXPECT_NE(printed.find("set_app_id(\"" + std::string(layout::identity::appId) + "\")"),
+                      std::string::npos);
         }
     }
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of Vumo! with CPack and prints its path. Without VUMO_BUILD_DIR it makes a
+# Builds the Debian packages of Vumo! with CPack, vumo (the program) and vumo-data (its data, for every
+# architecture), and prints their paths, one a line, vumo first. Without VUMO_BUILD_DIR it makes a
 # release build of its own in build-package/; with it, it packages that build (configured and built
-# already, as a test does). The package goes to VUMO_PACKAGE_DIR, by default <build>/package.
+# already, as a test does). The packages go to VUMO_PACKAGE_DIR, by default <build>/package.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh" --package
@@ -16,6 +17,10 @@ fi
 cmake --build "$build" -j "$(nproc)"
 out=${VUMO_PACKAGE_DIR:-$build/package}
 mkdir -p "$out"
+# Only this run's packages are found below.
+rm -f "$out"/vumo_*.deb "$out"/vumo-data_*.deb
 cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" || { cat "$out/cpack.log" >&2; exit 1; }
-deb=$(ls "$out"/vumo_*.deb)
-echo "$deb"
+for package in "$out"/vumo_*.deb "$out"/vumo-data_*_all.deb; do
+  [ -f "$package" ] || { echo "CPack made no $package" >&2; exit 1; }
+  echo "$package"
+done

@@ -16,13 +16,13 @@ play=(
   libgtk-3-dev libcairo2-dev libfreetype-dev libjpeg-dev fonts-dejavu-core
   libgl-dev libgl1-mesa-dri
 )
-package=(dpkg-dev file)
+package=(dpkg-dev file lintian)
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   xvfb xauth xdotool x11-utils imagemagick
   clang clang-format libclang-rt-dev
   at-spi2-core python3 python3-pyatspi dbus dbus-x11
-  desktop-file-utils appstream lintian man-db librsvg2-bin
+  desktop-file-utils appstream man-db librsvg2-bin git
   weston xwayland libdecor-0-plugin-1-cairo
   # What a player's desktop has, so that the tests meet the program as it runs there: a window
   # manager, X's and Ghostscript's fonts, a sound server.

@@ -1,12 +1,14 @@
 #include "settings.h"
 
+#include "layout/identity.h"
+
 namespace data {
 
 std::string settingsText() {
-    return "; Addresses that Vumo! opens in the web browser.\r\n"
-           "[DATA]\r\n"
-           "urldriver=https://vumo.example/drivers\r\n"
-           "urlsite=https://vumo.example/games\r\n";
+    return std::string("; Addresses that Vumo! opens in the web browser.\r\n"
+                       "[DATA]\r\n"
+                       "urldriver=") +
+           layout::identity::driversPage + "\r\nurlsite=" + layout::identity::moreGames + "\r\n";
 }
 
 } // namespace data
