@@ -2,6 +2,7 @@
 // the player's name (the account's, to begin with) and shows the table with the new row selected, the
 // row following the name as it is typed; and the same table to look at, from the BEST figure or S.
 #include "game/game.h"
+#include "game/language.h"
 
 #include "srcs/KDialog.h"
 #include "srcs/KInput.h"
@@ -20,24 +21,25 @@ enum { kOk = 1, kHeadline = 10, kNameLabel = 11, kName = 12, kTable = 13 };
 
 using Kind = KDialog::ControlKind;
 
-const char kColumns[] = "\tScore\tName\tDate\tTime";
+// TRANSLATORS: the table's column titles after its first (the rank), each after a tab.
+const char kColumns[] = N_("\tScore\tName\tDate\tTime");
 
 const KDialog::Control kEntryControls[] = {
     {Kind::Label, kHeadline, "", 8, 6, 220, 12},
-    {Kind::Label, kNameLabel, "Your name:", 8, 22, 50, 12},
+    {Kind::Label, kNameLabel, N_("Your name:"), 8, 22, 50, 12},
     {Kind::Edit, kName, "", 60, 20, 168, 14},
     {Kind::Table, kTable, kColumns, 8, 40, 220, 120},
-    {Kind::DefaultPushButton, kOk, "Ok", 178, 166, 50, 16},
+    {Kind::DefaultPushButton, kOk, N_("Ok"), 178, 166, 50, 16},
 };
 const KDialog::Control kViewControls[] = {
     {Kind::Label, kHeadline, "", 8, 6, 220, 12},
     {Kind::Table, kTable, kColumns, 8, 22, 220, 138},
-    {Kind::DefaultPushButton, kOk, "Ok", 178, 166, 50, 16},
+    {Kind::DefaultPushButton, kOk, N_("Ok"), 178, 166, 50, 16},
 };
 const int kDialogWidth = 236, kDialogHeight = 188;
 
 const KDialog::Template kEntryDialog = {
-    "Best games",
+    N_("Best games"),
     "MS Sans Serif",
     8,
     kDialogWidth,
@@ -46,7 +48,7 @@ const KDialog::Template kEntryDialog = {
     sizeof kEntryControls / sizeof kEntryControls[0],
 };
 const KDialog::Template kViewDialog = {
-    "Best games",
+    N_("Best games"),
     "MS Sans Serif",
     8,
     kDialogWidth,
@@ -83,9 +85,9 @@ void centre(KDialog::Handle* dialog) {
 }
 
 const char* headline() {
-    if (namedRow == 0) return "New best game!";
-    if (namedRow > 0) return "Your game is one of the ten best.";
-    return gScoreCount > 0 ? "The ten best games" : "No game in the table yet.";
+    if (namedRow == 0) return _("New best game!");
+    if (namedRow > 0) return _("Your game is one of the ten best.");
+    return gScoreCount > 0 ? _("The ten best games") : _("No game in the table yet.");
 }
 
 bool BestGamesProc(KDialog::Handle* dialog, KDialog::Message message, int control) {
@@ -123,7 +125,7 @@ void today(char (&date)[11]) {
 
 void ShowBestGames(int newRow) {
     namedRow = newRow >= 0 && newRow < gScoreCount ? newRow : -1;
-    KDialog::runModal(namedRow >= 0 ? kEntryDialog : kViewDialog, BestGamesProc);
+    RunLocalisedDialog(namedRow >= 0 ? kEntryDialog : kViewDialog, BestGamesProc);
     namedRow = -1;
     // Keys and clicks that reached the game window while the table was up were not meant for it.
     KInput::discardInput();
@@ -146,7 +148,7 @@ void EnterTheEndedGame() {
     if (!gScorePending) return;
     gScorePending = false;
     if (!KPlayerFiles::getPlayerName(accountName, sizeof accountName))
-        std::snprintf(accountName, sizeof accountName, "Player");
+        std::snprintf(accountName, sizeof accountName, "%s", _("Player"));
     char date[11];
     today(date);
     // The table as it is now, for the dialog; the save reads it again under the file's lock.

@@ -58,6 +58,9 @@ bool startGtk() {
     // window on X11 wherever there is one (through Xwayland on a Wayland desktop) unless told otherwise.
     const char* video = g_getenv("SDL_VIDEODRIVER");
     if (!video || !g_str_has_prefix(video, "wayland")) gdk_set_allowed_backends("x11,*");
+    // The program set its locale at start, its language among it (a stand-in where the player's
+    // locale is not installed); GTK keeps it rather than set the environment's.
+    gtk_disable_setlocale();
     if (!gtk_init_check(nullptr, nullptr)) return false;
     // The first dialog may come before the window's service has set these up: the start-up dialog
     // answers a signal too, and GDK's own handler of a lost display (which ends the process with a

@@ -1,5 +1,7 @@
 #include "paint.h"
 
+#include "words.h"
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -162,6 +164,7 @@ void outlinedText(cairo_t* cr, const char* text, double x, double baseline, Alig
                   Colour outline, double outlineWidth) {
     cairo_new_path(cr);
     placeText(cr, text, x, baseline, align);
+    noteWord(cr, text, outlineWidth);
     strokeOutline(cr, outline, outlineWidth);
     setColour(cr, fill);
     cairo_fill(cr);
@@ -171,6 +174,7 @@ void gradientText(cairo_t* cr, const char* text, double x, double baseline, Alig
                   Colour bottom, double capHeight, Colour outline, double outlineWidth) {
     cairo_new_path(cr);
     placeText(cr, text, x, baseline, align);
+    noteWord(cr, text, outlineWidth);
     strokeOutline(cr, outline, outlineWidth);
     setLinearGradient(cr, 0, baseline - capHeight, 0, baseline, {{0, top}, {1, bottom}});
     cairo_fill(cr);
@@ -246,7 +250,7 @@ void softShadow(cairo_t* cr, int width, int height, const std::function<void(cai
 }
 
 void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour body, const char* label,
-                  double fontSize) {
+                  double fontSize, double floor) {
     const double radius = h / 2.2;
     cairo_save(cr);
     roundedRect(cr, x, y, w, h, radius);
@@ -269,7 +273,10 @@ void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour bo
     useFont(cr, Fonts::bold(), fontSize);
     const double room = w - h * 0.5;
     const double widest = std::max(textWidth(cr, lines[0].c_str()), textWidth(cr, lines[1].c_str()));
-    const double size = widest > room ? fontSize * room / widest : fontSize;
+    double size = widest > room ? fontSize * room / widest : fontSize;
+    // A long word takes nearly the whole width rather than go below `floor`: at the label's middle height
+    // the rounded ends leave it almost all.
+    if (size < floor) size = fontSize * (w - 5) / widest;
     useFont(cr, Fonts::bold(), size);
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);

@@ -93,8 +93,8 @@ void softShadow(cairo_t* cr, int width, int height, const std::function<void(cai
                 double dy, int radius, double alpha);
 
 // A glossy bar button: rounded body with a vertical gradient, a bright rim, a sheen on its upper half
-// and a label in the middle.
+// and a label in the middle, brought down from `fontSize` to fit, towards `floor` at the least.
 void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour body, const char* label,
-                  double fontSize);
+                  double fontSize, double floor);
 
 } // namespace data
