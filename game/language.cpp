@@ -53,8 +53,10 @@ void PickLanguage(const sLocaleEnvironment& environment, bool (*offered)(const c
                   std::size_t size) {
     if (size == 0) return;
     out[0] = '\0';
-    // Each entry of LANGUAGE in turn; "C" in it stops the search at English, as gettext has it.
-    for (const char* entry = environment.language ? environment.language : ""; *entry != '\0';) {
+    // Each entry of LANGUAGE in turn; "C" in it stops the search at English, as gettext has it. A list
+    // that names no language the game has is English too: gettext then reads no other variable.
+    const char* list = environment.language ? environment.language : "";
+    for (const char* entry = list; *entry != '\0';) {
         const std::size_t length = std::strcspn(entry, ":");
         if (length > 0) {
             const bool english =
@@ -64,6 +66,7 @@ void PickLanguage(const sLocaleEnvironment& environment, bool (*offered)(const c
         entry += length;
         if (*entry == ':') ++entry;
     }
+    if (list[0] != '\0') return;
     // The first of the locale's variables that is set names the language; a later one never does.
     for (const char* name : {environment.lcAll, environment.lcMessages, environment.lang}) {
         if (!name || name[0] == '\0') continue;
