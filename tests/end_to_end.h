@@ -163,7 +163,7 @@ protected:
     void SetUp() override {
         alarm(90);
         commandOutput("cp '" VUMO_EXECUTABLE "' '" + dir.path() + "/vumo'");
-        for (const char* name : {"data", "help", "url.ini"}) {
+        for (const char* name : {"data", "help", "locale", "url.ini"}) {
             symlink((std::string(VUMO_RUNTIME_DIR) + "/" + name).c_str(), dir.file(name).c_str());
         }
         mkdir(dir.file("bin").c_str(), 0755);
