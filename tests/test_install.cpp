@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -55,6 +56,14 @@ std::set<std::string> expectedFiles() {
     for (const char* picture : {"fond.tga", "mouse.tga", "sprites.tga", "page1.jpg"})
         files.insert(std::string("/share/games/vumo/data/") + picture);
     files.insert("/share/games/vumo/data/audio/willbe.ogg");
+    // Each language's catalogue, and its pictures with words and help page beside the English ones.
+    std::istringstream languages(VUMO_LANGUAGES);
+    for (std::string language; languages >> language;) {
+        files.insert("/share/locale/" + language + "/LC_MESSAGES/vumo.mo");
+        for (const char* picture : {"fond.tga", "sprites.tga", "page1.jpg"})
+            files.insert("/share/games/vumo/data/" + language + "/" + picture);
+        files.insert("/share/games/vumo/help/" + language + "/help.html");
+    }
     for (const layout::effects::sEffect& effect : layout::effects::table)
         files.insert(std::string("/share/games/vumo/") + effect.file);
     return files;
@@ -84,10 +93,17 @@ void expectADesktopCitizen(const std::string& root, const std::string& prefix) {
     // The menu starts the program where the player's system has it, not where it was staged.
     EXPECT_EQ(run("grep -x 'Exec=" + prefix + "/games/vumo' '" + entry + "'").status, 0);
     EXPECT_EQ(startupWmClass(installed), kAppId);
+    // The menu offers the game in the player's language.
+    EXPECT_EQ(run("grep -x 'Comment\\[fr\\]=Lancez la balle comme une catapulte.*' '" + entry + "'").status,
+              0);
 
     const Ran metainfo =
         run("appstreamcli validate --no-net '" + installed + "/share/metainfo/" + kAppId + ".metainfo.xml'");
     EXPECT_EQ(metainfo.status, 0) << metainfo.output;
+    EXPECT_EQ(run("grep -q '<summary xml:lang=\"de\">Schleudere den Katapultball' '" + installed +
+                  "/share/metainfo/" + kAppId + ".metainfo.xml'")
+                  .status,
+              0);
 
     // The manual page formatted as man-db formats it, which reports every roff fault it meets.
     const Ran manual = run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z '" + installed +
