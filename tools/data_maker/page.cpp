@@ -67,11 +67,9 @@ cairo_surface_t* paintNoAccelerationPage() {
 
     for (int c = 0; c < cubeColours; ++c) paintCube(cr, c, 40 + c * 34, 420, 28);
     // The buttons sit well inside the areas the game tests (screen::continueButton, driverButton).
-    startWordBox(cr, "continue", 340, 390, 454, 438, 9);
-    glossyButton(cr, 340, 390, 114, 48, {0.20, 0.68, 0.22}, _("Continue"), 16, 9);
+    glossyButton(cr, "continue", 340, 390, 114, 48, {0.20, 0.68, 0.22}, _("Continue"), 16, 9);
     // TRANSLATORS: a button in two lines, broken at the "\n".
-    startWordBox(cr, "video driver", 509, 388, 633, 440, 9);
-    glossyButton(cr, 509, 388, 124, 52, {0.20, 0.45, 0.85}, _("Get a video\ndriver"), 15, 9);
+    glossyButton(cr, "video driver", 509, 388, 124, 52, {0.20, 0.45, 0.85}, _("Get a video\ndriver"), 15, 9);
     const char* opens = _("opens a web page");
     startWordBox(cr, "opens", 505, 444, 637, 462, 8);
     useFont(cr, Fonts::regular(), fittedSize(cr, Fonts::regular(), {opens}, 128, 10.5, 8));

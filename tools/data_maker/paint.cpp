@@ -249,8 +249,8 @@ void softShadow(cairo_t* cr, int width, int height, const std::function<void(cai
     cairo_surface_destroy(layer);
 }
 
-void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour body, const char* label,
-                  double fontSize, double floor) {
+void glossyButton(cairo_t* cr, const char* name, double x, double y, double w, double h, Colour body,
+                  const char* label, double fontSize, double floor) {
     const double radius = h / 2.2;
     cairo_save(cr);
     roundedRect(cr, x, y, w, h, radius);
@@ -282,9 +282,11 @@ void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour bo
     cairo_font_extents(cr, &font);
     const double capHeight = font.ascent * 0.72, leading = size * 1.1;
     const double firstBaseline = y + h / 2 + capHeight / 2 - leading * (count - 1) / 2;
+    startWordBox(cr, name, x, y, x + w, y + h, floor);
     for (int i = 0; i < count; ++i)
         outlinedText(cr, lines[i].c_str(), x + w / 2, firstBaseline + leading * i, Align::centre, {1, 1, 1},
                      darker(body, 0.65), 2.5);
+    endWordBox();
     cairo_restore(cr);
 }
 

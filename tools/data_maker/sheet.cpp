@@ -221,10 +221,8 @@ void paintLandingOut(cairo_t* cr) {
 
 void paintHelp(cairo_t* cr) {
     const Rect& r = sheet::help;
-    startWordBox(cr, "help", r.x1, r.y1, r.x2, r.y2, 7);
-    glossyButton(cr, r.x1 + 1, r.y1 + 1.5, r.width() - 2, r.height() - 3, {0.20, 0.45, 0.85}, _("Help"), 10,
-                 7);
-    endWordBox();
+    glossyButton(cr, "help", r.x1 + 1, r.y1 + 1.5, r.width() - 2, r.height() - 3, {0.20, 0.45, 0.85},
+                 _("Help"), 10, 7);
 }
 
 } // namespace
@@ -269,13 +267,10 @@ cairo_surface_t* paintSheet() {
     glyphRow(cr, sheet::bestDigitsRow, {0.90, 0.98, 1.0}, {0.35, 0.72, 1.0}, {0.03, 0.08, 0.25});
     paintLid(cr);
     paintGameOver(cr);
-    startWordBox(cr, "play", sheet::play.x1, sheet::play.y1, sheet::play.x2, sheet::play.y2, 10);
-    glossyButton(cr, sheet::play.x1 + 1.5, sheet::play.y1 + 1.5, sheet::play.width() - 3,
+    glossyButton(cr, "play", sheet::play.x1 + 1.5, sheet::play.y1 + 1.5, sheet::play.width() - 3,
                  sheet::play.height() - 3, {0.20, 0.68, 0.22}, _("Play"), 19, 10);
-    startWordBox(cr, "quit", sheet::quit.x1, sheet::quit.y1, sheet::quit.x2, sheet::quit.y2, 10);
-    glossyButton(cr, sheet::quit.x1 + 1.5, sheet::quit.y1 + 1.5, sheet::quit.width() - 3,
+    glossyButton(cr, "quit", sheet::quit.x1 + 1.5, sheet::quit.y1 + 1.5, sheet::quit.width() - 3,
                  sheet::quit.height() - 3, {0.80, 0.20, 0.18}, _("Quit"), 17, 10);
-    endWordBox();
     paintHelp(cr);
     paintSwitchLabel(cr, sheet::musicSwitch, "music", _("Music"), 10.5, 13.4);
     paintSwitchLabel(cr, sheet::effectsSwitch, "effects", _("Effects"), 10.5, 13.4);
