@@ -20,6 +20,18 @@ bool isEnglishLocale(const char* name) {
     return std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
 }
 
+// A language's name as catalogues and the data folder have it: two or three small letters, and a region
+// of two capitals after "_" ("fr", "pt_BR"). Nothing else is looked for, so that no word of the
+// environment can name another folder of the game's ("audio", "../x").
+bool isLanguageName(const char* name, std::size_t length) {
+    std::size_t letters = 0;
+    while (letters < length && name[letters] >= 'a' && name[letters] <= 'z') ++letters;
+    if (letters < 2 || letters > 3) return false;
+    if (letters == length) return true;
+    return length == letters + 3 && name[letters] == '_' &&
+           std::strspn(name + letters + 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ") >= 2;
+}
+
 // `name` (length `length`, a part of a list) offered whole or as its language alone: "fr_FR.UTF-8@euro"
 // is tried as "fr_FR", then "fr". True, with the folder's name in `out`, at the first offered.
 bool offeredForm(const char* name, std::size_t length, bool (*offered)(const char*), char* out,
@@ -28,9 +40,8 @@ bool offeredForm(const char* name, std::size_t length, bool (*offered)(const cha
     const std::size_t whole = bare < length ? bare : length;
     const std::size_t language = std::strcspn(name, "_.@") < whole ? std::strcspn(name, "_.@") : whole;
     for (std::size_t form : {whole, language}) {
-        if (form == 0 || form >= size) continue;
-        char candidate[64];
-        if (form >= sizeof candidate) continue;
+        char candidate[8];
+        if (form >= size || form >= sizeof candidate || !isLanguageName(name, form)) continue;
         std::memcpy(candidate, name, form);
         candidate[form] = '\0';
         if (offered(candidate)) {

@@ -50,13 +50,28 @@ TEST(Language, PickedFromTheEnvironmentAsGettextReadsIt) {
     }
 }
 
-TEST(Language, ANameLongerThanTheRoomIsNotCut) {
-    // Cut to "fr", "frx_YY" would name another language.
-    char picked[3] = "xx";
-    PickLanguage(
-        {"frx_YY", nullptr, nullptr, nullptr}, [](const char* l) { return std::strlen(l) <= 6; }, picked,
-        sizeof picked);
-    EXPECT_STREQ(picked, "");
+// Whatever folders there are, only a language's name is looked for, and never cut to fit.
+TEST(Language, OnlyALanguagesNameIsLookedFor) {
+    struct Case {
+        const char* name;
+        const char* language;
+        std::size_t room;
+    };
+    const Case cases[] = {
+        {"another folder of the game's", "audio", 16},
+        {"a path up", "../fr", 16},
+        {"a path down", "fr/../de", 16},
+        {"one letter", "f", 16},
+        {"a region of small letters alone", "_br", 16},
+        {"a name longer than the room", "frx_YY", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char picked[16] = "stale";
+        PickLanguage(
+            {c.language, nullptr, nullptr, nullptr}, [](const char*) { return true; }, picked, c.room);
+        EXPECT_STREQ(picked, "");
+    }
 }
 
 } // namespace
