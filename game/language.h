@@ -25,8 +25,9 @@ struct sLocaleEnvironment {
 // The language `environment` asks for, as a folder name that `offered` accepts ("fr", "pt_BR"), written
 // into `out`; empty for English: "C" and "POSIX" ask for it, and so does a language not offered. A
 // name is tried whole (its codeset and modifier left out), then as its language alone, so that
-// "fr_FR.UTF-8" gives "fr". A LANGUAGE that is set decides alone, as in gettext; unlike gettext, it is
-// honoured without a locale set as well: a player who names a language is given it.
+// "fr_FR.UTF-8" gives "fr"; only a language's name ("fr", "pt_BR") is offered. A LANGUAGE that is set decides
+// alone, as in gettext; unlike gettext, it is honoured without a locale set as well: a player who names a
+// language is given it.
 void PickLanguage(const sLocaleEnvironment& environment, bool (*offered)(const char* language), char* out,
                   std::size_t size);
 
