@@ -115,8 +115,12 @@ TEST_F(EndToEnd, TheGameSpeaksTheLanguageTheEnvironmentAsksFor) {
         {"an unknown language", "LANGUAGE", "tlh", "Welcome to Vumo!", "Ok", "Quit", ""},
     };
     const char* folders[] = {"", "fr/", "de/", "es/"};
+    const char* suites = getenv("LANGUAGE");
+    const std::string suiteLanguage = suites ? suites : "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The case's variable alone chooses.
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(variable);
         setenv(c.variable, c.value, 1);
         setenv("CANCEL_LABEL", c.quit, 1);
         start();
@@ -136,6 +140,7 @@ TEST_F(EndToEnd, TheGameSpeaksTheLanguageTheEnvironmentAsksFor) {
         unsetenv(c.variable);
         window.clear();
     }
+    setenv("LANGUAGE", suiteLanguage.c_str(), 1);
 }
 
 TEST_F(EndToEnd, QuitInTheDialogEndsBeforeAnyWindow) {

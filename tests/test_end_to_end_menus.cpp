@@ -202,6 +202,8 @@ TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgramInTheGamesLanguage) {
         {"C", "Welcome to Vumo!", "Ok", "Quit", "/help/help.html"},
         {"fr", "Bienvenue dans Vumo!", "Valider", "Quitter", "/help/fr/help.html"},
     };
+    const char* suites = getenv("LANGUAGE");
+    const std::string suiteLanguage = suites ? suites : "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         dir.write("opened", "");
@@ -222,7 +224,7 @@ TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgramInTheGamesLanguage) {
         quit();
         window.clear();
     }
-    unsetenv("LANGUAGE");
+    setenv("LANGUAGE", suiteLanguage.c_str(), 1);
 }
 
 TEST_F(Menus, KeysWorkTheSwitchesAndHelpAsTheirButtonsDoAndControlQQuits) {
