@@ -31,7 +31,13 @@ dateless() { grep -v '^"POT-Creation-Date:' "$1"; }
 
 case ${1:-} in
 update)
-  template po/vumo.pot
+  # The template is replaced only when its words change, not for the date it was made on.
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  template "$scratch/vumo.pot"
+  if ! diff -q <(dateless po/vumo.pot) <(dateless "$scratch/vumo.pot") >/dev/null; then
+    cp "$scratch/vumo.pot" po/vumo.pot
+  fi
   while read -r language; do
     msgmerge --quiet --update --backup=none --no-fuzzy-matching "po/$language.po" po/vumo.pot
   done < <(grep -v '^#' po/LINGUAS)
