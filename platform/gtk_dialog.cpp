@@ -11,7 +11,8 @@
 // ran one. A dialog belongs to the game window only on X11: GTK 3 on Wayland can make its windows
 // transient only for surfaces of its own connection (or ones exported through xdg-foreign, which
 // SDL 2 does not do), so there the compositor places the dialog as any new window (in front, with the
-// focus, mostly centred on the output), and it is modal only to GTK's own windows.
+// focus, mostly centred on the output), and it is modal only to GTK's own windows. The texts come
+// translated; GTK keeps the locale the program set rather than the environment's.
 #include "platform/dialog.h"
 
 #include "platform/resources.h"
