@@ -267,6 +267,8 @@ cairo_surface_t* paintSheet() {
     glyphRow(cr, sheet::bestDigitsRow, {0.90, 0.98, 1.0}, {0.35, 0.72, 1.0}, {0.03, 0.08, 0.25});
     paintLid(cr);
     paintGameOver(cr);
+    // TRANSLATORS: the play screen's buttons and switches (Play, Quit, Help, Music, Effects) have little
+    // room: a long word is drawn smaller, down to a readable floor, and the build's checks fail beyond it.
     glossyButton(cr, "play", sheet::play.x1 + 1.5, sheet::play.y1 + 1.5, sheet::play.width() - 3,
                  sheet::play.height() - 3, {0.20, 0.68, 0.22}, _("Play"), 19, 10);
     glossyButton(cr, "quit", sheet::quit.x1 + 1.5, sheet::quit.y1 + 1.5, sheet::quit.width() - 3,
