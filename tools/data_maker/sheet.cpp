@@ -269,8 +269,9 @@ cairo_surface_t* paintSheet() {
     paintGameOver(cr);
     // TRANSLATORS: the play screen's buttons and switches (Play, Quit, Help, Music, Effects) have little
     // room: a long word is drawn smaller, down to a readable floor, and the build's checks fail beyond it.
+    const char* play = _("Play");
     glossyButton(cr, "play", sheet::play.x1 + 1.5, sheet::play.y1 + 1.5, sheet::play.width() - 3,
-                 sheet::play.height() - 3, {0.20, 0.68, 0.22}, _("Play"), 19, 10);
+                 sheet::play.height() - 3, {0.20, 0.68, 0.22}, play, 19, 10);
     glossyButton(cr, "quit", sheet::quit.x1 + 1.5, sheet::quit.y1 + 1.5, sheet::quit.width() - 3,
                  sheet::quit.height() - 3, {0.80, 0.20, 0.18}, _("Quit"), 17, 10);
     paintHelp(cr);
