@@ -2,6 +2,7 @@
 // effects, the frame loop, and the teardown in reverse.
 // kept: the file has the entry module's Windows name, HelloWin32, by which the game's entry is known.
 #include "game/game.h"
+#include "game/language.h"
 
 #include "layout/effects.h"
 #include "layout/screen.h"
@@ -19,11 +20,11 @@
 
 namespace {
 
-KGraphic* loadedPicture(const char* name) {
+KGraphic* loadedPicture(const char* path) {
     KGraphic* picture = new KGraphic;
     // kept: the load's result goes unread; a missing picture leaves the surface empty and the game plays
     // on without it.
-    picture->loadPicture(KMiscTools::makeFilePath(name), true, true);
+    picture->loadPicture(path, true, true);
     return picture;
 }
 
@@ -54,13 +55,13 @@ bool DataFolderFound() {
     if (data == EDataFolder::found) return true;
     if (data == EDataFolder::closed) {
         std::snprintf(text, sizeof text,
-                      "Vumo! cannot read its data: you may not open the folder\n%s/data\n"
-                      "Ask whoever installed the game to let you, or install it again.",
+                      _("Vumo! cannot read its data: you may not open the folder\n%s/data\n"
+                        "Ask whoever installed the game to let you, or install it again."),
                       KMiscTools::currentFilePath);
     } else if (data == EDataFolder::missing) {
         std::snprintf(text, sizeof text,
-                      "Vumo! cannot find its data: the folder \"data\" is missing from\n%s\n"
-                      "Install the game again, or put its data folder back there.",
+                      _("Vumo! cannot find its data: the folder \"data\" is missing from\n%s\n"
+                        "Install the game again, or put its data folder back there."),
                       KMiscTools::currentFilePath);
     } else {
         // The engine's paths hold 259 characters; the folder is named whole all the same.
@@ -71,12 +72,12 @@ bool DataFolderFound() {
         }
         if (folder[0] != '\0') {
             std::snprintf(text, sizeof text,
-                          "Vumo! cannot read its data: the path of its folder is too long:\n%s\n"
-                          "Move the game to a folder with a shorter path.",
+                          _("Vumo! cannot read its data: the path of its folder is too long:\n%s\n"
+                            "Move the game to a folder with a shorter path."),
                           folder);
         } else {
             std::snprintf(text, sizeof text,
-                          "Vumo! cannot find its data: the folder it runs from is unknown.");
+                          _("Vumo! cannot find its data: the folder it runs from is unknown."));
         }
     }
     KMiscTools::messageBox("Vumo!", text);
@@ -97,7 +98,7 @@ template <typename T> void destroy(T*& object) {
 } // namespace
 
 bool NoAcceleration() {
-    KGraphic* page = loadedPicture("data\\page1.jpg");
+    KGraphic* page = loadedPicture(LocalisedFilePath("data\\page1.jpg"));
     KGraphic::setDefaultWorldView();
     // kept: shown twice, into both buffers, so that the page stays whatever the host shows next.
     for (int i = 0; i < 2; ++i) {
@@ -143,6 +144,7 @@ void FreeSounds() {
 int WinMain(void*, void*, char*, int) {
     KIniReader kini;
     KMiscTools::initMiscTools();
+    StartLanguage();
     // Nothing could be played: the run ends as a failure, the player told why.
     if (!DataFolderFound()) return 1;
     // kept: the result goes unread; without the file each address is empty and its button opens nothing.
@@ -159,7 +161,7 @@ int WinMain(void*, void*, char*, int) {
     // kept: a window whose OpenGL set-up failed still runs the game, the boxes having said why. With no
     // window at all there is nothing to play in, and nothing that could end the frame loop.
     if (!drawable && !KWindow::hasWindow()) {
-        KMiscTools::messageBox("Vumo!", "Vumo! could not open its window: no display is available.");
+        KMiscTools::messageBox("Vumo!", _("Vumo! could not open its window: no display is available."));
         destroy(fenetre);
         return 1;
     }
@@ -170,9 +172,9 @@ int WinMain(void*, void*, char*, int) {
         return 0;
     }
 
-    surf_mouse = loadedPicture("data\\mouse.tga");
-    surf_fond = loadedPicture("data\\fond.tga");
-    surf_sprites = loadedPicture("data\\sprites.tga");
+    surf_mouse = loadedPicture(KMiscTools::makeFilePath("data\\mouse.tga"));
+    surf_fond = loadedPicture(LocalisedFilePath("data\\fond.tga"));
+    surf_sprites = loadedPicture(LocalisedFilePath("data\\sprites.tga"));
     KWindow::setTitle("Vumo!");
 
     snd_music = new KSound;

@@ -1,5 +1,6 @@
 // The start-up dialog: window or full screen, Quit before any window exists, and the games page.
 #include "game/game.h"
+#include "game/language.h"
 
 #include "srcs/KDialog.h"
 #include "srcs/KMiscTools.h"
@@ -18,15 +19,15 @@ using Kind = KDialog::ControlKind;
 
 const KDialog::Control kIntroControls[] = {
     {Kind::Picture, kPictureId, "100", 5, 10, 160, 120}, // the title picture, bitmap resource 100
-    {Kind::CheckBox, kFullScreen, "Play Full Screen", 120, 64, 100, 15},
-    {Kind::PushButton, kQuit, "Quit", 120, 90, 50, 16},
-    {Kind::DefaultPushButton, kOk, "Ok", 180, 90, 50, 16},
+    {Kind::CheckBox, kFullScreen, N_("Play Full Screen"), 120, 64, 100, 15},
+    {Kind::PushButton, kQuit, N_("Quit"), 120, 90, 50, 16},
+    {Kind::DefaultPushButton, kOk, N_("Ok"), 180, 90, 50, 16},
     // kept: a second default button, as the dialog was laid out; Enter presses the first, Ok.
-    {Kind::DefaultPushButton, kMoreGames, "Get More Games...", 5, 90, 90, 16},
+    {Kind::DefaultPushButton, kMoreGames, N_("Get More Games..."), 5, 90, 90, 16},
 };
 
 const KDialog::Template kDialogIntro = {
-    "Welcome to Vumo!",
+    N_("Welcome to Vumo!"),
     // kept: a font of another system; the dialog units scale by the one the host substitutes for it.
     "MS Sans Serif",
     8,
@@ -86,7 +87,7 @@ bool DialogProc(KDialog::Handle* hwndDlg, KDialog::Message uMsg, int control) {
 }
 
 bool ShowWelcomeDialog() {
-    return KDialog::runModal(kDialogIntro, DialogProc) != 0;
+    return RunLocalisedDialog(kDialogIntro, DialogProc) != 0;
 }
 
 void ShowHelp() {

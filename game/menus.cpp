@@ -2,6 +2,7 @@
 // game's switch; the music, effects and Help switches; the strike lines of switches that are off; the
 // game-over picture.
 #include "game/game.h"
+#include "game/language.h"
 
 #include "layout/identity.h"
 #include "layout/rect.h"
@@ -150,14 +151,14 @@ void ToggleEffects() {
 
 void OpenHelpPage() {
     char page[260];
-    std::snprintf(page, sizeof page, "%s", KMiscTools::makeFilePath("help\\help.html"));
+    std::snprintf(page, sizeof page, "%s", LocalisedFilePath("help\\help.html"));
     if (KMiscTools::launchFile(page, false)) return;
     // The page is there to be read all the same: the player is told where.
     char text[400];
     std::snprintf(text, sizeof text,
-                  "Vumo! could not open its help page: no program on this computer opened it.\n\n"
-                  "You can open it in a web browser yourself:\n%s",
-                  page[0] != '\0' ? page : "(its folder is not known)");
+                  _("Vumo! could not open its help page: no program on this computer opened it.\n\n"
+                    "You can open it in a web browser yourself:\n%s"),
+                  page[0] != '\0' ? page : _("(its folder is not known)"));
     KMiscTools::messageBox("Vumo!", text);
     KInput::discardInput();
 }

@@ -1,4 +1,5 @@
 #include "game/game.h"
+#include "game/language.h"
 
 #include "srcs/KMiscTools.h"
 #include "srcs/KPlayerFiles.h"
@@ -55,7 +56,7 @@ void SaveHiscore() {
         std::snprintf(tried + used, sizeof tried - used, "\n%s", path);
     }
     char text[1200];
-    std::snprintf(text, sizeof text, "Your best score could not be kept. Vumo! could not save it in:%s",
-                  tried[0] != '\0' ? tried : "\nany folder of yours (no home folder is known).");
+    std::snprintf(text, sizeof text, _("Your best score could not be kept. Vumo! could not save it in:%s"),
+                  tried[0] != '\0' ? tried : _("\nany folder of yours (no home folder is known)."));
     KMiscTools::messageBox("Vumo!", text);
 }

@@ -3,6 +3,7 @@
 // selected, the row following the name as it is typed; and the tables to look at, from the BEST figure
 // or S: the one of the game being played or about to be, and the others a button away.
 #include "game/game.h"
+#include "game/language.h"
 
 #include "srcs/KDialog.h"
 #include "srcs/KInput.h"
@@ -22,30 +23,31 @@ enum { kFirstPaceButton = 20, kTodayButton = 23 };
 
 using Kind = KDialog::ControlKind;
 
-const char kColumns[] = "\tScore\tName\tDate\tTime";
+// TRANSLATORS: the table's column titles after its first (the rank), each after a tab.
+const char kColumns[] = N_("\tScore\tName\tDate\tTime");
 
 const KDialog::Control kEntryControls[] = {
     {Kind::Label, kHeadline, "", 8, 6, 220, 12},
     {Kind::Label, kTableName, "", 8, 20, 220, 12},
-    {Kind::Label, kNameLabel, "Your name:", 8, 36, 50, 12},
+    {Kind::Label, kNameLabel, N_("Your name:"), 8, 36, 50, 12},
     {Kind::Edit, kName, "", 60, 34, 168, 14},
     {Kind::Table, kTable, kColumns, 8, 54, 220, 112},
-    {Kind::DefaultPushButton, kOk, "Ok", 178, 172, 50, 16},
+    {Kind::DefaultPushButton, kOk, N_("Ok"), 178, 172, 50, 16},
 };
 const KDialog::Control kViewControls[] = {
     {Kind::Label, kHeadline, "", 8, 6, 220, 12},
     {Kind::Label, kTableName, "", 8, 20, 220, 12},
     {Kind::Table, kTable, kColumns, 8, 36, 220, 130},
-    {Kind::PushButton, kFirstPaceButton, "Relaxed", 8, 172, 40, 16},
-    {Kind::PushButton, kFirstPaceButton + 1, "Classic", 50, 172, 40, 16},
-    {Kind::PushButton, kFirstPaceButton + 2, "Fast", 92, 172, 40, 16},
-    {Kind::PushButton, kTodayButton, "Today", 134, 172, 40, 16},
-    {Kind::DefaultPushButton, kOk, "Ok", 178, 172, 50, 16},
+    {Kind::PushButton, kFirstPaceButton, N_("Relaxed"), 8, 172, 40, 16},
+    {Kind::PushButton, kFirstPaceButton + 1, N_("Classic"), 50, 172, 40, 16},
+    {Kind::PushButton, kFirstPaceButton + 2, N_("Fast"), 92, 172, 40, 16},
+    {Kind::PushButton, kTodayButton, N_("Today"), 134, 172, 40, 16},
+    {Kind::DefaultPushButton, kOk, N_("Ok"), 178, 172, 50, 16},
 };
 const int kDialogWidth = 236, kDialogHeight = 194;
 
 const KDialog::Template kEntryDialog = {
-    "Best games",
+    N_("Best games"),
     "MS Sans Serif",
     8,
     kDialogWidth,
@@ -54,7 +56,7 @@ const KDialog::Template kEntryDialog = {
     sizeof kEntryControls / sizeof kEntryControls[0],
 };
 const KDialog::Template kViewDialog = {
-    "Best games",
+    N_("Best games"),
     "MS Sans Serif",
     8,
     kDialogWidth,
@@ -91,21 +93,22 @@ void centre(KDialog::Handle* dialog) {
 }
 
 const char* headline() {
-    if (namedRow == 0) return "New best game!";
-    if (namedRow > 0) return "Your game is one of the ten best.";
-    return gScoreCount > 0 ? "The ten best games" : "No game in the table yet.";
+    if (namedRow == 0) return _("New best game!");
+    if (namedRow > 0) return _("Your game is one of the ten best.");
+    return gScoreCount > 0 ? _("The ten best games") : _("No game in the table yet.");
 }
 
 // The table's headline and name, and its rows: gScoreTable's as it is now.
 void showTable(KDialog::Handle* dialog) {
     KDialog::setText(dialog, kHeadline, headline());
-    static const char* const paces[] = {"Relaxed pace", "Classic pace", "Fast pace"};
-    char name[48];
+    static const char* const paces[] = {N_("Relaxed pace"), N_("Classic pace"), N_("Fast pace")};
+    char name[96];
     if (gScoreTable.day[0] != '\0') {
-        std::snprintf(name, sizeof name, "Today's game of %s", gScoreTable.day);
+        // TRANSLATORS: %s is the day, as YYYY-MM-DD.
+        std::snprintf(name, sizeof name, _("Today's game of %s"), gScoreTable.day);
     } else {
         const int pace = static_cast<int>(gScoreTable.pace);
-        std::snprintf(name, sizeof name, "%s", paces[pace < 3 ? pace : 1]);
+        std::snprintf(name, sizeof name, "%s", _(paces[pace < 3 ? pace : 1]));
     }
     KDialog::setText(dialog, kTableName, name);
     fillTable(dialog);
@@ -171,7 +174,7 @@ void ShowBestGames(int newRow) {
         gScoreTable = TableOfTheGame(gGameover);
         LoadScores();
     }
-    KDialog::runModal(namedRow >= 0 ? kEntryDialog : kViewDialog, BestGamesProc);
+    RunLocalisedDialog(namedRow >= 0 ? kEntryDialog : kViewDialog, BestGamesProc);
     namedRow = -1;
     // Keys and clicks that reached the game window while the table was up were not meant for it.
     KInput::discardInput();
@@ -194,7 +197,7 @@ void EnterTheEndedGame() {
     if (!gScorePending) return;
     gScorePending = false;
     if (!KPlayerFiles::getPlayerName(accountName, sizeof accountName))
-        std::snprintf(accountName, sizeof accountName, "Player");
+        std::snprintf(accountName, sizeof accountName, "%s", _("Player"));
     char date[11];
     LocalToday(date);
     // The game's own table as it is now, for the dialog; the save reads it again under the file's lock.

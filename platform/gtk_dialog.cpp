@@ -11,7 +11,8 @@
 // ran one. A dialog belongs to the game window only on X11: GTK 3 on Wayland can make its windows
 // transient only for surfaces of its own connection (or ones exported through xdg-foreign, which
 // SDL 2 does not do), so there the compositor places the dialog as any new window (in front, with the
-// focus, mostly centred on the output), and it is modal only to GTK's own windows.
+// focus, mostly centred on the output), and it is modal only to GTK's own windows. The texts come
+// translated; GTK keeps the locale the program set rather than the environment's.
 #include "platform/dialog.h"
 
 #include "platform/resources.h"
@@ -58,6 +59,9 @@ bool startGtk() {
     // window on X11 wherever there is one (through Xwayland on a Wayland desktop) unless told otherwise.
     const char* video = g_getenv("SDL_VIDEODRIVER");
     if (!video || !g_str_has_prefix(video, "wayland")) gdk_set_allowed_backends("x11,*");
+    // The program set its locale at start, its language among it (a stand-in where the player's
+    // locale is not installed); GTK keeps it rather than set the environment's.
+    gtk_disable_setlocale();
     if (!gtk_init_check(nullptr, nullptr)) return false;
     // The first dialog may come before the window's service has set these up: the start-up dialog
     // answers a signal too, and GDK's own handler of a lost display (which ends the process with a

@@ -74,6 +74,10 @@ EDataFolder KMiscTools::dataFolder() {
     return platform::mayEnterDirectory(folder) ? EDataFolder::found : EDataFolder::closed;
 }
 
+bool KMiscTools::isFolder(const char* path) {
+    return platform::isDirectory(path);
+}
+
 char* KMiscTools::makeFilePath(const char* filename) {
     std::memset(builtPath, 0, sizeof builtPath);
     if (currentFilePath[0] == '\0') initMiscTools();

@@ -22,6 +22,8 @@ public:
     // lie: there (a folder or a link to one), missing, there but closed to the player, or not to be
     // named, the game's directory being unknown or too long for the engine's paths.
     static EDataFolder dataFolder();
+    // Whether `path` names a folder (links followed).
+    static bool isFolder(const char* path);
     // The executable's directory, whole however long, into `out`; empty when it cannot be had or does
     // not fit in `size` characters.
     static void executableDirectory(char* out, std::size_t size);

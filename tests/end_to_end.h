@@ -163,7 +163,7 @@ protected:
     void SetUp() override {
         alarm(90);
         commandOutput("cp '" VUMO_EXECUTABLE "' '" + dir.path() + "/vumo'");
-        for (const char* name : {"data", "help", "url.ini"}) {
+        for (const char* name : {"data", "help", "locale", "url.ini"}) {
             symlink((std::string(VUMO_RUNTIME_DIR) + "/" + name).c_str(), dir.file(name).c_str());
         }
         mkdir(dir.file("bin").c_str(), 0755);
@@ -202,9 +202,9 @@ protected:
         }
         EXPECT_EQ(status, 0) << printed;
     }
-    // The dialog driver's actions, in order (tests/dialog_driver.py).
+    // The dialog driver's actions, in order (tests/dialog_driver.py), on the dialog of `dialogCaption`.
     template <typename... Actions> bool answerDialog(const Actions&... actions) {
-        const pid_t driver = spawnProcess({DIALOG_DRIVER, "Welcome to Vumo!", actions...});
+        const pid_t driver = spawnProcess({DIALOG_DRIVER, dialogCaption, actions...});
         return waitForExit(driver) == 0;
     }
     // A window's position on the screen and its client area's size; all -1 when it is not there.
@@ -358,6 +358,8 @@ protected:
     TempDir dir;
     pid_t program = -1;
     std::string window;
+    // The start-up dialog's caption, in the language the program is started in.
+    std::string dialogCaption = "Welcome to Vumo!";
     // Where the pointer was last seen drawn, in frame pixels; far off before the first move.
     int pointerX = -1000, pointerY = -1000;
     std::string savedPath;

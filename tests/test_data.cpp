@@ -22,12 +22,23 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 const std::string root = VUMO_DATA_ROOT;
+
+// The folder of each language's pictures and help page below data/ and help/: "" for English, then
+// "fr/" and the build's other languages.
+std::vector<std::string> languageFolders() {
+    std::vector<std::string> folders = {""};
+    std::istringstream languages(VUMO_LANGUAGES);
+    for (std::string language; languages >> language;) folders.push_back(language + "/");
+    return folders;
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -96,9 +107,18 @@ TEST(DataPictures, DecodeWithTheirSizesAndAlpha) {
         {"data/mouse.tga", 40, 40, true},
         {"data/page1.jpg", layout::screen::width, layout::screen::height, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        Surface s(IMG_Load((root + "/" + c.file).c_str()));
+    // The pictures that hold words come in every language, the pointer only once.
+    std::vector<std::string> files = {"data/mouse.tga"};
+    for (const std::string& language : languageFolders())
+        for (const char* name : {"sprites.tga", "fond.tga", "page1.jpg"})
+            files.push_back("data/" + language + name);
+    for (const std::string& file : files) {
+        const std::string name = file.substr(file.rfind('/') + 1);
+        const Case& c = *std::find_if(std::begin(cases), std::end(cases), [&](const Case& k) {
+            return std::string(k.file).find(name) != std::string::npos;
+        });
+        SCOPED_TRACE(file);
+        Surface s(IMG_Load((root + "/" + file).c_str()));
         ASSERT_TRUE(s) << IMG_GetError();
         EXPECT_EQ(s->w, c.width);
         EXPECT_EQ(s->h, c.height);
@@ -106,8 +126,10 @@ TEST(DataPictures, DecodeWithTheirSizesAndAlpha) {
     }
 }
 
-TEST(DataPictures, SheetIsOpaqueInCubesAndTransparentBetweenPictures) {
-    const Surface sheet = loadRgba(root + "/data/sprites.tga");
+// Opaque in the cubes and the ball, and nothing drawn outside the rectangles: a word too long for its
+// picture would spill over the sheet around it.
+void expectSheetWithinItsRectangles(const std::string& path) {
+    const Surface sheet = loadRgba(path);
     ASSERT_TRUE(sheet);
     for (const sRect& cube : cubes) EXPECT_EQ(alphaAt(sheet.get(), cube.x1 + 15, cube.y1 + 15), 255);
     const sRect& ball = layout::sheet::ball;
@@ -124,6 +146,13 @@ TEST(DataPictures, SheetIsOpaqueInCubesAndTransparentBetweenPictures) {
             if (alphaAt(sheet.get(), x, y) != 0) ++stray;
         }
     EXPECT_EQ(stray, 0) << "pixels drawn outside every rectangle";
+}
+
+TEST(DataPictures, SheetIsOpaqueInCubesAndTransparentBetweenPictures) {
+    for (const std::string& language : languageFolders()) {
+        SCOPED_TRACE("data/" + language + "sprites.tga");
+        expectSheetWithinItsRectangles(root + "/data/" + language + "sprites.tga");
+    }
 }
 
 TEST(DataPictures, CubesHaveClearlyDifferentColours) {
@@ -167,25 +196,28 @@ bool onButton(const sRect& button, int x, int y) {
 }
 
 TEST(DataPictures, NoAccelerationButtonsLieInsideTheAreasThatReact) {
-    const Surface page = loadRgba(root + "/data/page1.jpg");
-    ASSERT_TRUE(page);
-    // The "Continue" button is green and the driver button blue. A button drawn beyond the area the game
-    // reacts to would be missed by the player's click.
-    int green = 0, blue = 0, stray = 0;
-    for (int y = 300; y < page->h; ++y)
-        for (int x = 300; x < page->w; ++x) {
-            const uint8_t* p = static_cast<const uint8_t*>(page->pixels) + y * page->pitch + x * 4;
-            const bool isGreen = p[1] > p[0] + 60 && p[1] > p[2] + 40;
-            const bool isBlue = p[2] > p[0] + 100 && p[2] > p[1] + 30;
-            const bool inContinue = onButton(layout::screen::continueButton, x, y);
-            const bool inDriver = onButton(layout::screen::driverButton, x, y);
-            green += isGreen && inContinue;
-            blue += isBlue && inDriver;
-            stray += (isGreen && !inContinue) || (isBlue && !inDriver);
-        }
-    EXPECT_GT(green, 2000);
-    EXPECT_GT(blue, 2000);
-    EXPECT_EQ(stray, 0);
+    for (const std::string& language : languageFolders()) {
+        SCOPED_TRACE("data/" + language + "page1.jpg");
+        const Surface page = loadRgba(root + "/data/" + language + "page1.jpg");
+        ASSERT_TRUE(page);
+        // The "Continue" button is green and the driver button blue. A button drawn beyond the area the game
+        // reacts to would be missed by the player's click.
+        int green = 0, blue = 0, stray = 0;
+        for (int y = 300; y < page->h; ++y)
+            for (int x = 300; x < page->w; ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(page->pixels) + y * page->pitch + x * 4;
+                const bool isGreen = p[1] > p[0] + 60 && p[1] > p[2] + 40;
+                const bool isBlue = p[2] > p[0] + 100 && p[2] > p[1] + 30;
+                const bool inContinue = onButton(layout::screen::continueButton, x, y);
+                const bool inDriver = onButton(layout::screen::driverButton, x, y);
+                green += isGreen && inContinue;
+                blue += isBlue && inDriver;
+                stray += (isGreen && !inContinue) || (isBlue && !inDriver);
+            }
+        EXPECT_GT(green, 2000);
+        EXPECT_GT(blue, 2000);
+        EXPECT_EQ(stray, 0);
+    }
 }
 
 TEST(DataPictures, PointerTipIsWhereTheGameDrawsThePointer) {
@@ -313,13 +345,121 @@ TEST(DataSettings, UrlIniHoldsBothAddressesWithCrLf) {
     }
 }
 
-TEST(DataHelp, PageIsSelfContained) {
-    const std::string page = readFile(root + "/help/help.html");
-    ASSERT_NE(page.find("<title>"), std::string::npos);
-    for (const char* outside : {"http:", "https:", "<link", "<script", "url(", "href="})
-        EXPECT_EQ(page.find(outside), std::string::npos) << outside;
-    for (std::size_t at = page.find("src=\""); at != std::string::npos; at = page.find("src=\"", at + 1))
-        EXPECT_EQ(page.compare(at + 5, 5, "data:"), 0) << "picture from outside at " << at;
+TEST(DataHelp, PageIsSelfContainedInEachLanguage) {
+    struct Case {
+        const char* folder;
+        const char* lang;  // the page's lang attribute
+        const char* title; // its title
+    };
+    const Case cases[] = {
+        {"", "en", "Vumo! - How to play"},
+        {"fr/", "fr", "Vumo! \xE2\x80\x93 Comment jouer"},
+        {"de/", "de", "Vumo! \xE2\x80\x93 So wird gespielt"},
+        {"es/", "es", "Vumo! \xE2\x80\x93 C\xC3\xB3mo se juega"},
+    };
+    ASSERT_EQ(std::size(cases), languageFolders().size()) << "a language without its row";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("help/") + c.folder + "help.html");
+        const std::string page = readFile(root + "/help/" + c.folder + "help.html");
+        EXPECT_NE(page.find(std::string("<html lang=\"") + c.lang + "\">"), std::string::npos);
+        EXPECT_NE(page.find(std::string("<title>") + c.title + "</title>"), std::string::npos);
+        for (const char* outside : {"http:", "https:", "<link", "<script", "url(", "href="})
+            EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+        for (std::size_t at = page.find("src=\""); at != std::string::npos; at = page.find("src=\"", at + 1))
+            EXPECT_EQ(page.compare(at + 5, 5, "data:"), 0) << "picture from outside at " << at;
+    }
+}
+
+// One word or line as the data tool placed it (review/<language>/words.txt): the picture and box it
+// belongs to, its type size and the smallest readable there, the box and the ink in picture pixels.
+struct PlacedWord {
+    std::string picture, box;
+    double size, floor;
+    double box1x, box1y, box2x, box2y, ink1x, ink1y, ink2x, ink2y;
+    std::string text;
+};
+
+std::vector<PlacedWord> placedWords(const std::string& path) {
+    std::vector<PlacedWord> words;
+    std::istringstream lines(readFile(path));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        PlacedWord w;
+        std::getline(fields, w.picture, '\t');
+        std::getline(fields, w.box, '\t');
+        fields >> w.size >> w.floor >> w.box1x >> w.box1y >> w.box2x >> w.box2y >> w.ink1x >> w.ink1y >>
+            w.ink2x >> w.ink2y;
+        fields.ignore(1);
+        std::getline(fields, w.text);
+        words.push_back(w);
+    }
+    return words;
+}
+
+std::string boxesOf(const std::vector<PlacedWord>& words) {
+    std::string boxes;
+    for (const PlacedWord& w : words)
+        if (boxes.find(w.picture + "/" + w.box + " ") == std::string::npos)
+            boxes += w.picture + "/" + w.box + " ";
+    return boxes;
+}
+
+// Every word of every picture, in every language, inside its box and no smaller than readable there;
+// and each language draws the same words as English does.
+TEST(DataWords, EveryWordFitsItsBoxInEveryLanguage) {
+    const std::string english = boxesOf(placedWords(root + "/review/words.txt"));
+    EXPECT_NE(english.find("sprites/play "), std::string::npos) << english;
+    EXPECT_NE(english.find("fond/how to play text "), std::string::npos) << english;
+    for (const std::string& language : languageFolders()) {
+        SCOPED_TRACE(language.empty() ? "English" : language);
+        const std::vector<PlacedWord> words = placedWords(root + "/review/" + language + "words.txt");
+        EXPECT_EQ(boxesOf(words), english);
+        for (const PlacedWord& w : words) {
+            SCOPED_TRACE(w.picture + " " + w.box + ": " + w.text);
+            EXPECT_GE(w.ink1x, w.box1x);
+            EXPECT_GE(w.ink1y, w.box1y);
+            EXPECT_LE(w.ink2x, w.box2x);
+            EXPECT_LE(w.ink2y, w.box2y);
+            EXPECT_GE(w.size, w.floor);
+        }
+    }
+}
+
+// The texts a language's pictures were drawn with: each box's, its lines joined by a blank.
+std::string drawnText(const std::vector<PlacedWord>& words, const std::string& picture,
+                      const std::string& box) {
+    std::string text;
+    for (const PlacedWord& w : words)
+        if (w.picture == picture && w.box == box) text += (text.empty() ? "" : " ") + w.text;
+    return text;
+}
+
+// A word that a catalogue lacks is drawn in English, and only that word.
+TEST(DataWords, AWordMissingFromACatalogueIsDrawnInEnglish) {
+    TempDir fresh;
+    std::istringstream languages(VUMO_LANGUAGES);
+    for (std::string language; languages >> language;) {
+        std::string po = readFile(std::string(VUMO_PO_DIR) + "/" + language + ".po");
+        if (language == "fr") {
+            const std::size_t play = po.find("msgid \"Play\"\nmsgstr \"Jouer\"");
+            ASSERT_NE(play, std::string::npos);
+            po.replace(play, std::strlen("msgid \"Play\"\nmsgstr \"Jouer\""), "msgid \"Play\"\nmsgstr \"\"");
+        }
+        const std::string folder = "locale/" + language + "/LC_MESSAGES";
+        ASSERT_EQ(std::system(("mkdir -p '" + fresh.file(folder) + "'").c_str()), 0);
+        fresh.write(language + ".po", po);
+        ASSERT_EQ(std::system(("msgfmt -o '" + fresh.file(folder + "/vumo.mo") + "' '" +
+                               fresh.file(language + ".po") + "'")
+                                  .c_str()),
+                  0);
+    }
+    const std::string fonts = std::string(" '") + VUMO_FONT_REGULAR + "' '" + VUMO_FONT_BOLD + "'";
+    ASSERT_EQ(std::system(("'" VUMO_MAKE_DATA "' files '" + fresh.path() + "'" + fonts).c_str()), 0);
+    const std::vector<PlacedWord> french = placedWords(fresh.file("review/fr/words.txt"));
+    EXPECT_EQ(drawnText(french, "sprites", "play"), "Play");
+    EXPECT_EQ(drawnText(french, "sprites", "quit"), "Quitter");
+    EXPECT_EQ(drawnText(placedWords(fresh.file("review/de/words.txt")), "sprites", "play"), "Spielen");
+    EXPECT_FALSE(readFile(root + "/data/fr/sprites.tga") == fresh.read("data/fr/sprites.tga"));
 }
 
 TEST(DataResources, IconAndDialogPictureDecode) {
@@ -404,6 +544,8 @@ TEST(DataIcons, TheScalableIconDrawsLikeTheFixedSizes) {
 
 TEST(DataTool, AFreshRunWritesTheSameBytes) {
     TempDir fresh;
+    // The catalogues the build compiled, which the tool draws the other languages' words from.
+    ASSERT_EQ(symlink((root + "/locale").c_str(), fresh.file("locale").c_str()), 0);
     const std::string tool = VUMO_MAKE_DATA,
                       fonts = std::string(" '") + VUMO_FONT_REGULAR + "' '" + VUMO_FONT_BOLD + "'";
     ASSERT_EQ(std::system(("'" + tool + "' files '" + fresh.path() + "'" + fonts).c_str()), 0);
@@ -414,6 +556,11 @@ TEST(DataTool, AFreshRunWritesTheSameBytes) {
                                       "data/page1.jpg",   "data/audio/willbe.ogg", "help/help.html",
                                       "url.ini"};
     for (const layout::effects::sEffect& effect : layout::effects::table) files.push_back(effect.file);
+    for (const std::string& language : languageFolders())
+        for (const char* name : {"data/sprites.tga", "data/fond.tga", "data/page1.jpg", "help/help.html"}) {
+            const std::string file(name);
+            if (!language.empty()) files.push_back(file.substr(0, 5) + language + file.substr(5));
+        }
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const std::string built = readFile(root + "/" + file);

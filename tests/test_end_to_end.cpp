@@ -3,6 +3,8 @@
 // directory, the dialog, the game over and a game in progress are saved there as pictures.
 #include "end_to_end.h"
 
+#include "layout/sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,6 +60,87 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
     struct stat prefs {};
     ASSERT_EQ(stat(dir.file("prefs.raw").c_str(), &prefs), 0);
     EXPECT_EQ(prefs.st_size, 16);
+}
+
+// The frame's Play button as the game draws it from `folder`'s pictures ("" for English, "fr/"...): the
+// sheet's button over the background, through its alpha.
+std::string playButtonOf(const std::string& folder) {
+    const Screen background = picture((VUMO_RUNTIME_DIR "/data/" + folder + "fond.tga").c_str());
+    SDL_Surface* loaded = IMG_Load((VUMO_RUNTIME_DIR "/data/" + folder + "sprites.tga").c_str());
+    SDL_Surface* sheet = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    std::string button;
+    const layout::sRect& play = layout::sheet::play;
+    for (int y = 0; sheet && y < play.height(); ++y)
+        for (int x = 0; x < play.width(); ++x) {
+            const auto* s = static_cast<const unsigned char*>(sheet->pixels) + (play.y1 + y) * sheet->pitch +
+                            (play.x1 + x) * 4;
+            const unsigned char* b = background.at(layout::screen::playX + x, layout::screen::playY + y);
+            for (int c = 0; c < 3; ++c) button += char((s[c] * s[3] + b[c] * (255 - s[3]) + 127) / 255);
+        }
+    SDL_FreeSurface(sheet);
+    SDL_FreeSurface(loaded);
+    return button;
+}
+
+// How far the frame's Play button lies from `button`, summed over its pixels' channels.
+long distance(const Screen& frame, const std::string& button) {
+    long apart = 0;
+    const layout::sRect& play = layout::sheet::play;
+    for (int y = 0, i = 0; y < play.height(); ++y)
+        for (int x = 0; x < play.width(); ++x)
+            for (int c = 0; c < 3; ++c, ++i)
+                apart += std::abs(frame.at(layout::screen::playX + x, layout::screen::playY + y)[c] -
+                                  static_cast<unsigned char>(button[i]));
+    return apart;
+}
+
+// The language the environment asks for, in the dialog and in the pictures: the Play button on screen is
+// the language's own picture, not another's; a language the game lacks is English.
+TEST_F(EndToEnd, TheGameSpeaksTheLanguageTheEnvironmentAsksFor) {
+    struct Case {
+        const char* name;
+        const char* variable;
+        const char* value;
+        const char* caption;
+        const char* ok;
+        const char* quit;
+        const char* folder; // of the pictures expected
+    };
+    const Case cases[] = {
+        {"LANGUAGE=fr", "LANGUAGE", "fr", "Bienvenue dans Vumo!", "Valider", "Quitter", "fr/"},
+        {"LANG of a French locale the system lacks", "LANG", "fr_FR.UTF-8", "Bienvenue dans Vumo!", "Valider",
+         "Quitter", "fr/"},
+        {"an unknown language, then German", "LANGUAGE", "tlh:de", "Willkommen bei Vumo!", "OK", "Beenden",
+         "de/"},
+        {"an unknown language", "LANGUAGE", "tlh", "Welcome to Vumo!", "Ok", "Quit", ""},
+    };
+    const char* folders[] = {"", "fr/", "de/", "es/"};
+    const char* suites = getenv("LANGUAGE");
+    const std::string suiteLanguage = suites ? suites : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The case's variable alone chooses.
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(variable);
+        setenv(c.variable, c.value, 1);
+        setenv("CANCEL_LABEL", c.quit, 1);
+        start();
+        const pid_t driver = spawnProcess({DIALOG_DRIVER, c.caption, std::string("press:") + c.ok});
+        EXPECT_EQ(waitForExit(driver), 0);
+        findWindow();
+        point(300, 470); // away from every button
+        const Screen frame = firstFrame();
+        const long own = distance(frame, playButtonOf(c.folder));
+        for (const char* other : folders) {
+            if (std::string(other) == c.folder) continue;
+            EXPECT_LT(own * 4, distance(frame, playButtonOf(other)))
+                << "the Play button is " << (*other ? other : "English") << "'s";
+        }
+        click(580, 440);
+        expectCleanEnd();
+        unsetenv(c.variable);
+        window.clear();
+    }
+    setenv("LANGUAGE", suiteLanguage.c_str(), 1);
 }
 
 TEST_F(EndToEnd, QuitInTheDialogEndsBeforeAnyWindow) {

@@ -190,15 +190,41 @@ TEST_F(Menus, AClickLetGoAtOnceCountsEveryTime) {
     expectMusicOffEffectsOnSaved();
 }
 
-TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgram) {
-    startPlaying();
-    clickAndLeave(600, 367);
-    // The program knows its directory from the system, with every link resolved.
-    char* programDirectory = realpath(dir.path().c_str(), nullptr);
-    ASSERT_NE(programDirectory, nullptr);
-    EXPECT_EQ(openedLines(1), std::string(programDirectory) + "/help/help.html\n");
-    std::free(programDirectory);
-    quit();
+TEST_F(Menus, HelpHandsTheOpenerTheHelpPageBesideTheProgramInTheGamesLanguage) {
+    struct Case {
+        const char* language;
+        const char* caption;
+        const char* ok;
+        const char* quit;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"C", "Welcome to Vumo!", "Ok", "Quit", "/help/help.html"},
+        {"fr", "Bienvenue dans Vumo!", "Valider", "Quitter", "/help/fr/help.html"},
+    };
+    const char* suites = getenv("LANGUAGE");
+    const std::string suiteLanguage = suites ? suites : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        dir.write("opened", "");
+        setenv("LANGUAGE", c.language, 1);
+        setenv("CANCEL_LABEL", c.quit, 1);
+        dialogCaption = c.caption;
+        start();
+        ASSERT_TRUE(answerDialog(std::string("press:") + c.ok));
+        findWindow();
+        point(300, 470);
+        firstFrame();
+        clickAndLeave(600, 367);
+        // The program knows its directory from the system, with every link resolved.
+        char* programDirectory = realpath(dir.path().c_str(), nullptr);
+        ASSERT_NE(programDirectory, nullptr);
+        EXPECT_EQ(openedLines(1), std::string(programDirectory) + c.page + "\n");
+        std::free(programDirectory);
+        quit();
+        window.clear();
+    }
+    setenv("LANGUAGE", suiteLanguage.c_str(), 1);
 }
 
 TEST_F(Menus, KeysWorkTheSwitchesAndHelpAsTheirButtonsDoAndControlQQuits) {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -41,6 +42,10 @@ std::set<std::string> programFiles() {
                                    "/share/icons/hicolor/scalable/apps/vumo.svg"};
     for (const char* size : {"16", "24", "32", "48", "64", "128", "256", "512"})
         files.insert(std::string("/share/icons/hicolor/") + size + "x" + size + "/apps/vumo.png");
+    // The program's words in each language.
+    std::istringstream languages(VUMO_LANGUAGES);
+    for (std::string language; languages >> language;)
+        files.insert("/share/locale/" + language + "/LC_MESSAGES/vumo.mo");
     return files;
 }
 
@@ -51,6 +56,13 @@ std::set<std::string> dataFiles() {
     for (const char* picture : {"fond.tga", "mouse.tga", "sprites.tga", "page1.jpg"})
         files.insert(std::string("/share/games/vumo/data/") + picture);
     files.insert("/share/games/vumo/data/audio/willbe.ogg");
+    // Each language's pictures with words and help page beside the English ones.
+    std::istringstream languages(VUMO_LANGUAGES);
+    for (std::string language; languages >> language;) {
+        for (const char* picture : {"fond.tga", "sprites.tga", "page1.jpg"})
+            files.insert("/share/games/vumo/data/" + language + "/" + picture);
+        files.insert("/share/games/vumo/help/" + language + "/help.html");
+    }
     for (const layout::effects::sEffect& effect : layout::effects::table)
         files.insert(std::string("/share/games/vumo/") + effect.file);
     return files;
@@ -85,9 +97,16 @@ void expectADesktopCitizen(const std::string& root, const std::string& prefix) {
     EXPECT_EQ(desktop.output, "");
     // The menu starts the program where the player's system has it, not where it was staged.
     EXPECT_EQ(run("grep -x 'Exec=" + prefix + "/games/vumo' '" + entry + "'").status, 0);
+    // The menu offers the game in the player's language.
+    EXPECT_EQ(run("grep -x 'Comment\\[fr\\]=Lancez la balle comme une catapulte.*' '" + entry + "'").status,
+              0);
 
     const Ran metainfo = run("appstreamcli validate --no-net '" + installed + kMetainfo + "'");
     EXPECT_EQ(metainfo.status, 0) << metainfo.output;
+    EXPECT_EQ(
+        run("grep -q '<summary xml:lang=\"de\">Schleudere den Katapultball' '" + installed + kMetainfo + "'")
+            .status,
+        0);
 
     // The manual page formatted as man-db formats it, which reports every roff fault it meets.
     const std::string page = installed + "/share/man/man6/vumo.6.gz";

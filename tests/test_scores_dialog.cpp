@@ -2,6 +2,7 @@
 // the accessibility tree by a helper process while the dialog runs modally here: the name typed,
 // the table showing it, the file holding it.
 #include "game/game.h"
+#include "game/language.h"
 #include "srcs/KPlayerFiles.h"
 
 #include "child_process.h"
@@ -46,8 +47,10 @@ protected:
         gTodaysGame = false;
         gGamePace = EPace::classic;
         gGameIsTodays = false;
+        UseLanguage("", VUMO_LOCALE_DIR);
     }
     void TearDown() override {
+        UseLanguage("", VUMO_LOCALE_DIR);
         unsetenv("XDG_DATA_HOME");
         alarm(0);
     }
@@ -63,8 +66,8 @@ protected:
         FollowTheGameEnd();
         EXPECT_EQ(waitForExit(driver), 0);
     }
-    pid_t spawnDriver(const std::vector<std::string>& actions) {
-        std::vector<std::string> command = {DIALOG_DRIVER, kCaption};
+    pid_t spawnDriver(const std::vector<std::string>& actions, const char* caption = kCaption) {
+        std::vector<std::string> command = {DIALOG_DRIVER, caption};
         command.insert(command.end(), actions.begin(), actions.end());
         return spawnProcess(command);
     }
@@ -99,6 +102,44 @@ TEST_F(BestGames, AGameFurtherDownIsSelectedWhereItEnteredAndKeepsTheAccountsNam
             {"text:Your game is one of the ten best.", "selected:1",
              "row:1:2|1000|" + player + "|" + today() + "|0:10", "press:Ok"});
     EXPECT_NE(dir.read("share/vumo/scores.ini").find("name2=" + player + "\n"), std::string::npos);
+}
+
+TEST_F(BestGames, TheDialogsSpeakTheGamesLanguage) {
+    struct Case {
+        const char* language;
+        const char* caption;
+        const char* entered; // the headline of a game that enters the table below its first row
+        const char* shown;   // the headline of the table to look at
+        const char* ok;
+    };
+    const Case cases[] = {
+        {"fr", "Meilleures parties", "Votre partie est parmi les dix meilleures.",
+         "Les dix meilleures parties", "Valider"},
+        {"de", "Bestenliste", "Dein Spiel gehört zu den zehn besten.", "Die zehn besten Spiele", "OK"},
+        {"es", "Mejores partidas", "Tu partida está entre las diez mejores.", "Las diez mejores partidas",
+         "Aceptar"},
+    };
+    const std::string table = dir.read("share/vumo/scores.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        dir.write("share/vumo/scores.ini", table);
+        UseLanguage(c.language, VUMO_LOCALE_DIR);
+        setenv("CANCEL_LABEL", c.ok, 1);
+        gScore = 1000;
+        gGameover = true;
+        gScorePending = true;
+        laBoule.moving = false;
+        gPlayedFrames = 10 * 1000 / 14 + 1;
+        pid_t driver =
+            spawnDriver({std::string("text:") + c.entered, "selected:1",
+                         "row:1:2|1000|" + player + "|" + today() + "|0:10", std::string("press:") + c.ok},
+                        c.caption);
+        FollowTheGameEnd();
+        EXPECT_EQ(waitForExit(driver), 0);
+        driver = spawnDriver({std::string("text:") + c.shown, std::string("press:") + c.ok}, c.caption);
+        ShowBestGames(-1);
+        EXPECT_EQ(waitForExit(driver), 0);
+    }
 }
 
 TEST_F(BestGames, AGameBelowTheTableAsksNothing) {

@@ -1,6 +1,7 @@
 // The start-up dialog on a real GTK display, pressed through the accessibility tree by a helper
 // process while the dialog runs modally here.
 #include "game/game.h"
+#include "game/language.h"
 
 #include "child_process.h"
 #include "temp_dir.h"
@@ -20,6 +21,18 @@ namespace {
 
 const char kCaption[] = "Welcome to Vumo!";
 
+// The dialog's words in a language of the game's.
+struct sWords {
+    const char* language;
+    const char* caption;
+    const char* fullScreen;
+    const char* quit;
+};
+const sWords kEnglish = {"", kCaption, "Play Full Screen", "Quit"};
+const sWords kFrench = {"fr", "Bienvenue dans Vumo!", "Jouer en plein écran", "Quitter"};
+const sWords kGerman = {"de", "Willkommen bei Vumo!", "Im Vollbild spielen", "Beenden"};
+const sWords kSpanish = {"es", "¡Te damos la bienvenida a Vumo!", "Jugar a pantalla completa", "Salir"};
+
 class WelcomeDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,15 +47,20 @@ protected:
         savedPath = getenv("PATH");
         setenv("PATH", (dir.path() + ":" + savedPath).c_str(), 1);
         std::snprintf(urlSite, sizeof urlSite, "https://games.example/more");
+        UseLanguage("", VUMO_LOCALE_DIR);
     }
     void TearDown() override {
         setenv("PATH", savedPath.c_str(), 1);
+        UseLanguage("", VUMO_LOCALE_DIR);
         alarm(0);
     }
 
-    // Runs the dialog while the driver performs `actions`; returns ShowWelcomeDialog's answer.
-    bool answer(const std::vector<std::string>& actions) {
-        std::vector<std::string> driver = {DIALOG_DRIVER, kCaption};
+    // Runs the dialog in the language of `words` while the driver performs `actions`; returns
+    // ShowWelcomeDialog's answer.
+    bool answer(const std::vector<std::string>& actions, const sWords& words = kEnglish) {
+        UseLanguage(words.language, VUMO_LOCALE_DIR);
+        setenv("CANCEL_LABEL", words.quit, 1);
+        std::vector<std::string> driver = {DIALOG_DRIVER, words.caption};
         driver.insert(driver.end(), actions.begin(), actions.end());
         const pid_t pid = spawnProcess(driver);
         EXPECT_GT(pid, 0);
@@ -66,24 +84,37 @@ TEST_F(WelcomeDialog, OkStartsWindowedOrFullScreenAsTheBoxSays) {
     // The box starts as the mode the settings left: checked for full screen.
     struct Case {
         const char* name;
+        const sWords& words;
         bool startsWindowed;
         std::vector<std::string> actions;
         bool windowed;
     };
     const Case cases[] = {
-        {"box left unchecked", true, {"centred", "press:Ok"}, true},
-        {"box checked", true, {"press:Play Full Screen", "press:Ok"}, false},
+        {"box left unchecked", kEnglish, true, {"centred", "press:Ok"}, true},
+        {"box checked", kEnglish, true, {"press:Play Full Screen", "press:Ok"}, false},
         {"box checked then unchecked",
+         kEnglish,
          true,
          {"press:Play Full Screen", "press:Play Full Screen", "press:Ok"},
          true},
-        {"box left checked from last time", false, {"press:Ok"}, false},
-        {"box unchecked from last time", false, {"press:Play Full Screen", "press:Ok"}, true},
+        {"box left checked from last time", kEnglish, false, {"press:Ok"}, false},
+        {"box unchecked from last time", kEnglish, false, {"press:Play Full Screen", "press:Ok"}, true},
+        {"in French, box checked",
+         kFrench,
+         true,
+         {"centred", "press:Jouer en plein écran", "press:Valider"},
+         false},
+        {"in German, box left unchecked", kGerman, true, {"press:OK"}, true},
+        {"in Spanish, box checked",
+         kSpanish,
+         true,
+         {"press:Jugar a pantalla completa", "press:Aceptar"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         isWindowed = c.startsWindowed;
-        EXPECT_TRUE(answer(c.actions));
+        EXPECT_TRUE(answer(c.actions, c.words));
         EXPECT_EQ(isWindowed, c.windowed);
     }
     EXPECT_EQ(openedAddresses(), "");
@@ -110,8 +141,17 @@ TEST_F(WelcomeDialog, EnterPressesOk) {
 }
 
 TEST_F(WelcomeDialog, QuitAnswersFalseAndLeavesTheModeAlone) {
-    EXPECT_FALSE(answer({"press:Play Full Screen", "press:Quit"}));
-    EXPECT_TRUE(isWindowed);
+    for (const sWords& words : {kEnglish, kFrench, kGerman, kSpanish}) {
+        SCOPED_TRACE(words.caption);
+        EXPECT_FALSE(
+            answer({std::string("press:") + words.fullScreen, std::string("press:") + words.quit}, words));
+        EXPECT_TRUE(isWindowed);
+    }
+}
+
+TEST_F(WelcomeDialog, MoreGamesInFrenchOpensTheGamesPage) {
+    EXPECT_TRUE(answer({"press:Plus de jeux…", "press:Valider"}, kFrench));
+    EXPECT_EQ(openedAddresses(), "https://games.example/more\n");
 }
 
 TEST_F(WelcomeDialog, MoreGamesOpensTheGamesPageAndKeepsTheDialogOpen) {

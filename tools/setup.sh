@@ -15,6 +15,9 @@ play=(
   libvorbis-dev libogg-dev libdumb1-dev
   libgtk-3-dev libcairo2-dev libfreetype-dev libjpeg-dev fonts-dejavu-core
   libgl-dev libgl1-mesa-dri
+  # msgfmt compiles the catalogues and merges them into the menu and AppStream entries (the AppStream
+  # file's rules come with appstream); xgettext and msgcmp check them.
+  gettext appstream
 )
 package=(dpkg-dev file lintian)
 test=(
@@ -22,7 +25,7 @@ test=(
   xvfb xauth xdotool x11-utils imagemagick
   clang clang-format libclang-rt-dev
   at-spi2-core python3 python3-pyatspi dbus dbus-x11
-  desktop-file-utils appstream man-db librsvg2-bin git
+  desktop-file-utils man-db librsvg2-bin git
   weston xwayland libdecor-0-plugin-1-cairo
   # What a player's desktop has, so that the tests meet the program as it runs there: a window
   # manager, X's and Ghostscript's fonts, a sound server.

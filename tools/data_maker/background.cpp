@@ -4,7 +4,9 @@
 #include "paint.h"
 #include "random.h"
 #include "sheet.h"
+#include "words.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -47,10 +49,13 @@ void recess(cairo_t* cr, double x, double y, double w, double h, double radius, 
     cairo_stroke(cr);
 }
 
-void label(cairo_t* cr, const char* text, double x, double baseline, Align align, double size,
-           Colour colour = {0.78, 0.86, 1.0}) {
-    useFont(cr, Fonts::bold(), size);
+// A bold label in the box (x1, y1)-(x2, y2), its size brought down towards `floor` where it is too wide.
+void label(cairo_t* cr, const char* name, const char* text, double x, double baseline, Align align,
+           double size, double floor, const Rect& box, Colour colour = {0.78, 0.86, 1.0}) {
+    startWordBox(cr, name, box.x1, box.y1, box.x2, box.y2, floor);
+    useFont(cr, Fonts::bold(), fittedSize(cr, Fonts::bold(), {text}, box.width() - 4, size, floor));
     outlinedText(cr, text, x, baseline, align, colour, {0.0, 0.0, 0.06}, 2);
+    endWordBox();
 }
 
 void paintWell(cairo_t* cr) {
@@ -108,7 +113,7 @@ void paintStatistics(cairo_t* cr) {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
-    label(cr, "Colours on the field", 484, 164, Align::centre, 10);
+    label(cr, "colours", _("Colours on the field"), 484, 164, Align::centre, 10, 7, {340, 152, 628, 170});
 }
 
 void paintScores(cairo_t* cr) {
@@ -117,8 +122,11 @@ void paintScores(cairo_t* cr) {
     const int recessRight = screen::scoreBoxRight + 3;
     recess(cr, screen::scoreX - 3, screen::scoreY - 2, recessRight - (screen::scoreX - 3), 26, 5);
     recess(cr, screen::bestX - 3, screen::bestY - 2, recessRight - (screen::bestX - 3), 26, 5);
-    label(cr, "SCORE", screen::scoreX - 6, screen::scoreY + 16, Align::right, 9.5, {1.0, 0.85, 0.45});
-    label(cr, "BEST", screen::bestX - 6, screen::bestY + 16, Align::right, 9.5, {0.62, 0.85, 1.0});
+    // The labels have the panel's width left of the figures' recesses.
+    label(cr, "score", _("SCORE"), screen::scoreX - 6, screen::scoreY + 16, Align::right, 9.5, 7,
+          {340, screen::scoreY - 2, screen::scoreX - 4, screen::scoreY + 24}, {1.0, 0.85, 0.45});
+    label(cr, "best", _("BEST"), screen::bestX - 6, screen::bestY + 16, Align::right, 9.5, 7,
+          {340, screen::bestY - 2, screen::bestX - 4, screen::bestY + 24}, {0.62, 0.85, 1.0});
 }
 
 void noteIcon(cairo_t* cr, double x, double y) {
@@ -175,38 +183,58 @@ void paintTitle(cairo_t* cr) {
     cairo_restore(cr);
     gradientText(cr, "Vumo!", centre, baseline, Align::centre, {1.0, 0.96, 0.60}, {1.0, 0.45, 0.12}, 45,
                  {0.20, 0.05, 0.10}, 4);
-    label(cr, "a cube-smashing puzzle", centre, 112, Align::centre, 10.5, {0.70, 0.80, 1.0});
+    label(cr, "subtitle", _("a cube-smashing puzzle"), centre, 112, Align::centre, 10.5, 7,
+          {340, 100, 628, 117}, {0.70, 0.80, 1.0});
 
     // The "more games" mark over the link area.
     const Rect& link = screen::linkArea;
     recess(cr, link.x1, link.y1, link.width(), link.height(), 7, 0.5);
-    useFont(cr, Fonts::bold(), 9);
-    outlinedText(cr, "more games \xC2\xBB", 576, 138.5, Align::centre, {1.0, 0.85, 0.45}, {0, 0, 0.06}, 1.5);
+    // TRANSLATORS: the link to the publisher's other games, under the title; the mark "»" follows it.
+    const std::string more = std::string(_("more games")) + " \xC2\xBB";
+    startWordBox(cr, "more games", link.x1, link.y1, link.x2, link.y2, 7);
+    useFont(cr, Fonts::bold(), fittedSize(cr, Fonts::bold(), {more}, link.width() - 6, 9, 7));
+    outlinedText(cr, more.c_str(), (link.x1 + link.x2) / 2.0, 138.5, Align::centre, {1.0, 0.85, 0.45},
+                 {0, 0, 0.06}, 1.5);
+    endWordBox();
 }
 
-void paragraph(cairo_t* cr, const std::vector<const char*>& lines, double x, double baseline,
-               double leading) {
-    for (const char* line : lines) {
-        outlinedText(cr, line, x, baseline, Align::left, {0.82, 0.88, 1.0}, {0, 0, 0.06}, 1.5);
+// `text` wrapped to `width` in at most `most` lines from the first baseline on, in the largest size from
+// `size` down to `floor` that takes it in so many.
+void paragraph(cairo_t* cr, const char* text, double x, double baseline, double width, int most, double size,
+               double floor) {
+    std::vector<std::string> lines;
+    double used = size;
+    for (;; used = std::max(floor, used - 0.25)) {
+        useFont(cr, Fonts::regular(), used);
+        lines = wrappedLines(cr, text, width);
+        if (int(lines.size()) <= most || used <= floor) break;
+    }
+    // The lines close up with the type.
+    const double leading = 13.5 * used / size;
+    for (const std::string& line : lines) {
+        outlinedText(cr, line.c_str(), x, baseline, Align::left, {0.82, 0.88, 1.0}, {0, 0, 0.06}, 1.5);
         baseline += leading;
     }
 }
 
 void paintHowToPlay(cairo_t* cr) {
     panel(cr, 9, 350, 320, 122, 10);
-    label(cr, "HOW TO PLAY", 20, 368, Align::left, 10.5, {1.0, 0.85, 0.45});
-    useFont(cr, Fonts::regular(), 10.5);
+    label(cr, "how to play", _("HOW TO PLAY"), 20, 368, Align::left, 10.5, 7, {14, 355, 324, 372},
+          {1.0, 0.85, 0.45});
+    startWordBox(cr, "how to play text", 14, 372, 324, 428, 8);
     paragraph(cr,
-              {"Press on the ball, pull it back and let go: it flies the",
-               "other way and smashes the cube it lands on, with every",
-               "cube of that colour touching it. Big groups score big!"},
-              20, 384, 13.5);
+              _("Press on the ball, pull it back and let go: it flies the other way and smashes the cube it "
+                "lands on, with every cube of that colour touching it. Big groups score big!"),
+              20, 384, 300, 3, 10.5, 8);
+    endWordBox();
     const Bonus bonuses[] = {Bonus::speed, Bonus::hammer, Bonus::bomb};
-    const char* names[] = {"Speed", "Hammer", "Bomb"};
+    const char* names[] = {N_("Speed"), N_("Hammer"), N_("Bomb")};
+    const char* boxes[] = {"speed", "hammer", "bomb"};
     for (int i = 0; i < 3; ++i) {
         const double x = 22 + i * 102;
         paintBonusIcon(cr, bonuses[i], x, 432);
-        label(cr, names[i], x + 32, 450, Align::left, 10, {0.95, 0.95, 1.0});
+        label(cr, boxes[i], _(names[i]), x + 32, 450, Align::left, 10, 7,
+              {int(x) + 30, 436, int(x) + 100, 456}, {0.95, 0.95, 1.0});
     }
 }
 
@@ -236,6 +264,7 @@ void paintBackdrop(cairo_t* cr, int width, int height) {
 cairo_surface_t* paintBackground() {
     cairo_surface_t* surface = newSurface(screen::width, screen::height);
     cairo_t* cr = cairo_create(surface);
+    startPicture("fond");
     paintBackdrop(cr, screen::width, screen::height);
     paintWell(cr);
     paintLauncher(cr);

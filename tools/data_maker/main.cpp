@@ -2,7 +2,10 @@
 //
 //   vumo_make_data files <runtime directory> <regular font> <bold font>
 //       the pictures, sounds, music, help page and settings beside the executable, and the review
-//       pictures under review/
+//       pictures under review/; the pictures that hold words and the help page once more in each
+//       language of VUMO_LANGUAGES, from the catalogues in <runtime directory>/locale, into
+//       data/<language>/ and help/<language>/, with review/<language>/words.txt (and review/words.txt
+//       for English): every word drawn, its box and its ink
 //   vumo_make_data resources <source file> <regular font> <bold font>
 //       the C++ source of the resources compiled into the program
 //   vumo_make_data icons <directory> <regular font> <bold font>
@@ -24,12 +27,14 @@
 #include "sounds.h"
 #include "tune.h"
 #include "vorbis_file.h"
+#include "words.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -63,12 +68,50 @@ template <typename Encode> bool writePicture(const std::string& path, const Pict
     return report(encode(picture.get(), bytes) && writeFile(path, bytes), path);
 }
 
-bool writePictures(const std::string& root) {
+// The pictures that hold words and the help page, in the current language, into `data`, `help` and
+// `review` (folders that exist), with the play screen composed of them for review.
+bool writeWords(const std::string& data, const std::string& help, const std::string& review) {
     const Picture sheet(paintSheet()), background(paintBackground()), pointer(paintPointer());
-    bool ok = writePicture(root + "/data/sprites.tga", sheet, tgaWithAlpha) &&
-              writePicture(root + "/data/fond.tga", background, tgaOpaque) &&
-              writePicture(root + "/data/mouse.tga", pointer, tgaWithAlpha) &&
-              writePicture(root + "/data/page1.jpg", Picture(paintNoAccelerationPage()), jpeg);
+    const std::string page = helpPage();
+    return writePicture(data + "/sprites.tga", sheet, tgaWithAlpha) &&
+           writePicture(data + "/fond.tga", background, tgaOpaque) &&
+           writePicture(data + "/page1.jpg", Picture(paintNoAccelerationPage()), jpeg) &&
+           report(!page.empty() && writeText(help + "/help.html", page), help + "/help.html") &&
+           report(writeText(review + "/words.txt", placedWordsText()), review + "/words.txt") &&
+           writePicture(
+               review + "/game_over_screen.png",
+               Picture(composePlayScreen(background.get(), sheet.get(), pointer.get(), Scene::gameOver)),
+               pngImage);
+}
+
+// Every language of the build after English, each in folders of its own.
+bool writeLanguages(const std::string& root) {
+    if (!report(bindCatalogues(root + "/locale"), root + "/locale")) return false;
+    std::istringstream languages(VUMO_LANGUAGES);
+    for (std::string language; languages >> language;) {
+        const std::string data = root + "/data/" + language, help = root + "/help/" + language,
+                          review = root + "/review/" + language;
+        // A missing catalogue would draw the language's pictures in English without a word.
+        const std::string catalogue = root + "/locale/" + language + "/LC_MESSAGES/vumo.mo";
+        struct stat file;
+        if (stat(catalogue.c_str(), &file) != 0) {
+            std::fprintf(stderr, "vumo_make_data: no catalogue %s\n", catalogue.c_str());
+            return false;
+        }
+        for (const std::string& folder : {data, help, review})
+            if (!report(makeDirectory(folder), folder)) return false;
+        useLanguage(language);
+        if (!writeWords(data, help, review)) return false;
+    }
+    useLanguage("");
+    return true;
+}
+
+bool writePictures(const std::string& root) {
+    useLanguage("");
+    if (!writeWords(root + "/data", root + "/help", root + "/review")) return false;
+    const Picture sheet(paintSheet()), background(paintBackground()), pointer(paintPointer());
+    bool ok = writePicture(root + "/data/mouse.tga", pointer, tgaWithAlpha);
 
     const std::string review = root + "/review/";
     ok =
@@ -100,9 +143,7 @@ bool writeSounds(const std::string& root) {
 bool writeFiles(const std::string& root) {
     for (const char* directory : {"", "/data", "/data/audio", "/help", "/review"})
         if (!report(makeDirectory(root + directory), root + directory)) return false;
-    const std::string help = helpPage();
-    return writePictures(root) && writeSounds(root) &&
-           report(!help.empty() && writeText(root + "/help/help.html", help), "help/help.html") &&
+    return writePictures(root) && writeLanguages(root) && writeSounds(root) &&
            report(writeText(root + "/url.ini", settingsText()), "url.ini");
 }
 

@@ -3,14 +3,35 @@
 #include "background.h"
 #include "game_pieces.h"
 #include "paint.h"
+#include "words.h"
+
+#include <string>
+#include <vector>
 
 namespace data {
 
 namespace {
 
-void line(cairo_t* cr, const char* text, double baseline, double size, Colour colour, bool bold = false) {
-    useFont(cr, bold ? Fonts::bold() : Fonts::regular(), size);
-    outlinedText(cr, text, screen::width / 2.0, baseline, Align::centre, colour, {0, 0, 0.06}, 2);
+// Centred lines in the page's box, the type brought down towards `floor` where a line is too wide.
+// The box runs across the page's panel from `top` to `bottom`.
+void lines(cairo_t* cr, const char* name, const std::vector<std::string>& text, double baseline,
+           double leading, double size, double floor, double top, double bottom, Colour colour,
+           bool bold = false) {
+    cairo_font_face_t* face = bold ? Fonts::bold() : Fonts::regular();
+    startWordBox(cr, name, 64, top, 576, bottom, floor);
+    useFont(cr, face, fittedSize(cr, face, text, 500, size, floor));
+    for (const std::string& line : text) {
+        outlinedText(cr, line.c_str(), screen::width / 2.0, baseline, Align::centre, colour, {0, 0, 0.06}, 2);
+        baseline += leading;
+    }
+    endWordBox();
+}
+
+// A paragraph wrapped to the page's width, in its first lines from `baseline` on.
+void paragraph(cairo_t* cr, const char* name, const char* text, double baseline, double bottom,
+               Colour colour) {
+    useFont(cr, Fonts::regular(), 14);
+    lines(cr, name, wrappedLines(cr, text, 490), baseline, 20, 14, 10, baseline - 16, bottom, colour);
 }
 
 } // namespace
@@ -30,21 +51,30 @@ cairo_surface_t* paintNoAccelerationPage() {
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
 
-    line(cr, "Your graphics are not accelerated", 142, 22, {1.0, 0.85, 0.45}, true);
+    startPicture("page1");
+    lines(cr, "title", {_("Your graphics are not accelerated")}, 142, 0, 22, 14, 116, 150, {1.0, 0.85, 0.45},
+          true);
     const Colour text = {0.85, 0.90, 1.0};
-    line(cr, "Your computer draws this game in software, without help", 182, 14, text);
-    line(cr, "from its video card. Vumo! still works, but it may run", 202, 14, text);
-    line(cr, "slowly and feel sluggish.", 222, 14, text);
-    line(cr, "Installing the latest driver for your video card usually", 254, 14, text);
-    line(cr, "fixes this. You can also go on playing as you are.", 274, 14, text);
-    line(cr, "Click a button below.", 314, 12, {0.65, 0.72, 0.90});
+    paragraph(cr, "software",
+              _("Your computer draws this game in software, without help from its video card. Vumo! still "
+                "works, but it may run slowly and feel sluggish."),
+              182, 246, text);
+    paragraph(cr, "driver",
+              _("Installing the latest driver for your video card usually fixes this. You can also go on "
+                "playing as you are."),
+              254, 298, text);
+    lines(cr, "click", {_("Click a button below.")}, 314, 0, 12, 9, 300, 332, {0.65, 0.72, 0.90});
 
     for (int c = 0; c < cubeColours; ++c) paintCube(cr, c, 40 + c * 34, 420, 28);
     // The buttons sit well inside the areas the game tests (screen::continueButton, driverButton).
-    glossyButton(cr, 340, 390, 114, 48, {0.20, 0.68, 0.22}, "Continue", 16);
-    glossyButton(cr, 509, 388, 124, 52, {0.20, 0.45, 0.85}, "Get a video\ndriver", 15);
-    useFont(cr, Fonts::regular(), 10.5);
-    outlinedText(cr, "opens a web page", 571, 456, Align::centre, {0.70, 0.78, 0.95}, {0, 0, 0.06}, 1.5);
+    glossyButton(cr, "continue", 340, 390, 114, 48, {0.20, 0.68, 0.22}, _("Continue"), 16, 9);
+    // TRANSLATORS: a button in two lines, broken at the "\n".
+    glossyButton(cr, "video driver", 509, 388, 124, 52, {0.20, 0.45, 0.85}, _("Get a video\ndriver"), 15, 9);
+    const char* opens = _("opens a web page");
+    startWordBox(cr, "opens", 505, 444, 637, 462, 8);
+    useFont(cr, Fonts::regular(), fittedSize(cr, Fonts::regular(), {opens}, 128, 10.5, 8));
+    outlinedText(cr, opens, 571, 456, Align::centre, {0.70, 0.78, 0.95}, {0, 0, 0.06}, 1.5);
+    endWordBox();
     cairo_destroy(cr);
     return surface;
 }

@@ -1,5 +1,7 @@
 #include "paint.h"
 
+#include "words.h"
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -162,6 +164,7 @@ void outlinedText(cairo_t* cr, const char* text, double x, double baseline, Alig
                   Colour outline, double outlineWidth) {
     cairo_new_path(cr);
     placeText(cr, text, x, baseline, align);
+    noteWord(cr, text, outlineWidth);
     strokeOutline(cr, outline, outlineWidth);
     setColour(cr, fill);
     cairo_fill(cr);
@@ -171,6 +174,7 @@ void gradientText(cairo_t* cr, const char* text, double x, double baseline, Alig
                   Colour bottom, double capHeight, Colour outline, double outlineWidth) {
     cairo_new_path(cr);
     placeText(cr, text, x, baseline, align);
+    noteWord(cr, text, outlineWidth);
     strokeOutline(cr, outline, outlineWidth);
     setLinearGradient(cr, 0, baseline - capHeight, 0, baseline, {{0, top}, {1, bottom}});
     cairo_fill(cr);
@@ -245,8 +249,8 @@ void softShadow(cairo_t* cr, int width, int height, const std::function<void(cai
     cairo_surface_destroy(layer);
 }
 
-void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour body, const char* label,
-                  double fontSize) {
+void glossyButton(cairo_t* cr, const char* name, double x, double y, double w, double h, Colour body,
+                  const char* label, double fontSize, double floor) {
     const double radius = h / 2.2;
     cairo_save(cr);
     roundedRect(cr, x, y, w, h, radius);
@@ -269,15 +273,20 @@ void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour bo
     useFont(cr, Fonts::bold(), fontSize);
     const double room = w - h * 0.5;
     const double widest = std::max(textWidth(cr, lines[0].c_str()), textWidth(cr, lines[1].c_str()));
-    const double size = widest > room ? fontSize * room / widest : fontSize;
+    double size = widest > room ? fontSize * room / widest : fontSize;
+    // A long word takes nearly the whole width rather than go below `floor`: at the label's middle height
+    // the rounded ends leave it almost all.
+    if (size < floor) size = fontSize * (w - 5) / widest;
     useFont(cr, Fonts::bold(), size);
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     const double capHeight = font.ascent * 0.72, leading = size * 1.1;
     const double firstBaseline = y + h / 2 + capHeight / 2 - leading * (count - 1) / 2;
+    startWordBox(cr, name, x, y, x + w, y + h, floor);
     for (int i = 0; i < count; ++i)
         outlinedText(cr, lines[i].c_str(), x + w / 2, firstBaseline + leading * i, Align::centre, {1, 1, 1},
                      darker(body, 0.65), 2.5);
+    endWordBox();
     cairo_restore(cr);
 }
 

@@ -93,8 +93,9 @@ void softShadow(cairo_t* cr, int width, int height, const std::function<void(cai
                 double dy, int radius, double alpha);
 
 // A glossy bar button: rounded body with a vertical gradient, a bright rim, a sheen on its upper half
-// and a label in the middle.
-void glossyButton(cairo_t* cr, double x, double y, double w, double h, Colour body, const char* label,
-                  double fontSize);
+// and a label in the middle, brought down from `fontSize` to fit, towards `floor` at the least; the
+// label is the word of the box `name`, the button's body.
+void glossyButton(cairo_t* cr, const char* name, double x, double y, double w, double h, Colour body,
+                  const char* label, double fontSize, double floor);
 
 } // namespace data

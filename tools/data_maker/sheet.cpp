@@ -1,5 +1,7 @@
 #include "sheet.h"
 
+#include "words.h"
+
 #include <cmath>
 #include <string>
 
@@ -140,17 +142,18 @@ void paintGameOver(cairo_t* cr) {
     cairo_translate(cr, r.x1, r.y1);
     paintTitlePlate(cr, r, 8, {{0, {0.18, 0.06, 0.12}, 0.88}, {1, {0.05, 0.02, 0.06}, 0.92}},
                     {1.0, 0.55, 0.30});
-    useFont(cr, Fonts::bold(), 19);
-    const double scale = std::min(1.0, (r.width() - 14) / textWidth(cr, "GAME OVER"));
-    cairo_translate(cr, r.width() / 2.0, 0);
-    cairo_scale(cr, scale, 1);
-    gradientText(cr, "GAME OVER", 0, 22.5, Align::centre, {1.0, 0.92, 0.45}, {1.0, 0.35, 0.15}, 14,
+    const char* title = _("GAME OVER");
+    startWordBox(cr, "game over", 2, 2, r.width() - 2, r.height() - 2, 13);
+    useFont(cr, Fonts::bold(), fittedSize(cr, Fonts::bold(), {title}, r.width() - 14, 19, 13));
+    gradientText(cr, title, r.width() / 2.0, 22.5, Align::centre, {1.0, 0.92, 0.45}, {1.0, 0.35, 0.15}, 14,
                  {0.25, 0.02, 0.02}, 2.5);
+    endWordBox();
     cairo_restore(cr);
 }
 
 // A small label switch: a dark pill with light text whose middle height meets the strike line.
-void paintSwitchLabel(cairo_t* cr, const Rect& r, const char* label, double fontSize, double baseline) {
+void paintSwitchLabel(cairo_t* cr, const Rect& r, const char* name, const char* label, double fontSize,
+                      double baseline) {
     cairo_save(cr);
     cairo_translate(cr, r.x1, r.y1);
     roundedRect(cr, 0.5, 0.5, r.width() - 1, r.height() - 1, 4);
@@ -159,11 +162,11 @@ void paintSwitchLabel(cairo_t* cr, const Rect& r, const char* label, double font
     cairo_set_source_rgba(cr, 0.55, 0.75, 1.0, 0.7);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    useFont(cr, Fonts::bold(), fontSize);
-    const double scale = std::min(1.0, (r.width() - 4) / textWidth(cr, label));
-    cairo_translate(cr, r.width() / 2.0, 0);
-    cairo_scale(cr, scale, 1);
-    outlinedText(cr, label, 0, baseline, Align::centre, {0.88, 0.95, 1.0}, {0.02, 0.04, 0.12}, 1.6);
+    startWordBox(cr, name, 0, 0, r.width(), r.height(), 7);
+    useFont(cr, Fonts::bold(), fittedSize(cr, Fonts::bold(), {label}, r.width() - 4, fontSize, 7));
+    outlinedText(cr, label, r.width() / 2.0, baseline, Align::centre, {0.88, 0.95, 1.0}, {0.02, 0.04, 0.12},
+                 1.6);
+    endWordBox();
     cairo_restore(cr);
 }
 
@@ -173,9 +176,12 @@ void paintPaused(cairo_t* cr) {
     cairo_translate(cr, r.x1, r.y1);
     paintTitlePlate(cr, r, 10, {{0, {0.06, 0.12, 0.30}, 0.90}, {1, {0.02, 0.04, 0.12}, 0.94}},
                     {0.55, 0.78, 1.0});
-    useFont(cr, Fonts::bold(), 28);
-    gradientText(cr, "PAUSED", r.width() / 2.0, 35, Align::centre, {0.92, 0.98, 1.0}, {0.35, 0.70, 1.0}, 22,
+    const char* title = _("PAUSED");
+    startWordBox(cr, "paused", 2, 2, r.width() - 2, r.height() - 2, 16);
+    useFont(cr, Fonts::bold(), fittedSize(cr, Fonts::bold(), {title}, r.width() - 16, 28, 16));
+    gradientText(cr, title, r.width() / 2.0, 35, Align::centre, {0.92, 0.98, 1.0}, {0.35, 0.70, 1.0}, 22,
                  {0.02, 0.05, 0.20}, 3);
+    endWordBox();
     cairo_restore(cr);
 }
 
@@ -204,14 +210,19 @@ void paintLandingOut(cairo_t* cr) {
     cairo_set_source_rgba(cr, 1.0, 0.55, 0.40, 0.9);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    useFont(cr, Fonts::bold(), 13);
-    outlinedText(cr, "out", r.width() / 2.0, 14.5, Align::centre, {1.0, 0.92, 0.85}, {0.20, 0.02, 0.02}, 1.6);
+    // TRANSLATORS: shown where a throw would land outside the field; a short word.
+    const char* word = _("out");
+    startWordBox(cr, "out", 0, 0, r.width(), r.height(), 8);
+    useFont(cr, Fonts::bold(), fittedSize(cr, Fonts::bold(), {word}, r.width() - 4, 13, 8));
+    outlinedText(cr, word, r.width() / 2.0, 14.5, Align::centre, {1.0, 0.92, 0.85}, {0.20, 0.02, 0.02}, 1.6);
+    endWordBox();
     cairo_restore(cr);
 }
 
 void paintHelp(cairo_t* cr) {
     const Rect& r = sheet::help;
-    glossyButton(cr, r.x1 + 1, r.y1 + 1.5, r.width() - 2, r.height() - 3, {0.20, 0.45, 0.85}, "Help", 10);
+    glossyButton(cr, "help", r.x1 + 1, r.y1 + 1.5, r.width() - 2, r.height() - 3, {0.20, 0.45, 0.85},
+                 _("Help"), 10, 7);
 }
 
 } // namespace
@@ -251,6 +262,7 @@ std::vector<NamedRect> sheetRectangles() {
 cairo_surface_t* paintSheet() {
     cairo_surface_t* surface = newSurface(sheet::size, sheet::size);
     cairo_t* cr = cairo_create(surface);
+    startPicture("sprites");
     for (int c = 0; c < cubeColours; ++c) paintCube(cr, c, sheet::cube(c).x1, sheet::cube(c).y1, 30);
     paintCubeShadow(cr);
     paintBallShadow(cr);
@@ -259,16 +271,22 @@ cairo_surface_t* paintSheet() {
     glyphRow(cr, sheet::bestDigitsRow, {0.90, 0.98, 1.0}, {0.35, 0.72, 1.0}, {0.03, 0.08, 0.25});
     paintLid(cr);
     paintGameOver(cr);
-    glossyButton(cr, sheet::play.x1 + 1.5, sheet::play.y1 + 1.5, sheet::play.width() - 3,
-                 sheet::play.height() - 3, {0.20, 0.68, 0.22}, "Play", 19);
-    glossyButton(cr, sheet::quit.x1 + 1.5, sheet::quit.y1 + 1.5, sheet::quit.width() - 3,
-                 sheet::quit.height() - 3, {0.80, 0.20, 0.18}, "Quit", 17);
+    // TRANSLATORS: the play screen's buttons and switches (Play, Quit, Help, Music, Effects) have little
+    // room: a long word is drawn smaller, down to a readable floor, and the build's checks fail beyond it.
+    const char* play = _("Play");
+    glossyButton(cr, "play", sheet::play.x1 + 1.5, sheet::play.y1 + 1.5, sheet::play.width() - 3,
+                 sheet::play.height() - 3, {0.20, 0.68, 0.22}, play, 19, 10);
+    glossyButton(cr, "quit", sheet::quit.x1 + 1.5, sheet::quit.y1 + 1.5, sheet::quit.width() - 3,
+                 sheet::quit.height() - 3, {0.80, 0.20, 0.18}, _("Quit"), 17, 10);
     paintHelp(cr);
-    paintSwitchLabel(cr, sheet::musicSwitch, "Music", 10.5, 13.4);
-    paintSwitchLabel(cr, sheet::effectsSwitch, "Effects", 10.5, 13.4);
-    static const char* const paceNames[] = {"Relaxed", "Classic", "Fast"};
-    for (int pace = 0; pace < 3; ++pace) paintSwitchLabel(cr, sheet::pace(pace), paceNames[pace], 11, 12.2);
-    paintSwitchLabel(cr, sheet::today, "Today", 11, 12.2);
+    paintSwitchLabel(cr, sheet::musicSwitch, "music", _("Music"), 10.5, 13.4);
+    paintSwitchLabel(cr, sheet::effectsSwitch, "effects", _("Effects"), 10.5, 13.4);
+    static const char* const paceBoxes[] = {"relaxed", "classic", "fast"};
+    // TRANSLATORS: the paces of the next game and today's game, left of Quit; little room, as above.
+    const char* const paceNames[] = {_("Relaxed"), _("Classic"), _("Fast")};
+    for (int pace = 0; pace < 3; ++pace)
+        paintSwitchLabel(cr, sheet::pace(pace), paceBoxes[pace], paceNames[pace], 11, 12.2);
+    paintSwitchLabel(cr, sheet::today, "today", _("Today"), 11, 12.2);
     paintBonusIcon(cr, Bonus::speed, sheet::speedBonus.x1, sheet::speedBonus.y1);
     paintBonusIcon(cr, Bonus::hammer, sheet::hammerBonus.x1, sheet::hammerBonus.y1);
     paintBonusIcon(cr, Bonus::bomb, sheet::bombBonus.x1, sheet::bombBonus.y1);
