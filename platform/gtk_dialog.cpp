@@ -5,19 +5,20 @@
 // its window, every dialog and box is transient for it and modal (the window manager keeps it in
 // front and hands it the focus back), placed over it. A request to end the program (a signal, seen
 // on the descriptor session_end.h offers) answers the open dialog as by default.
-// Depends on: GTK 3 (GDK and its X11 backend, GdkPixbuf, Pango), GLib's Unix sources. Limits: the
-// template's font is asked for by name and fontconfig substitutes the nearest one it has; when GTK
-// cannot open a display the dialog cannot be shown; one dialog at a time, on the thread that first
-// ran one. A dialog belongs to the game window only on X11: GTK 3 on Wayland can make its windows
-// transient only for surfaces of its own connection (or ones exported through xdg-foreign, which
-// SDL 2 does not do), so there the compositor places the dialog as any new window (in front, with the
-// focus, mostly centred on the output), and it is modal only to GTK's own windows.
+// Depends on: GTK 3 (GDK and its X11 and Wayland backends, GdkPixbuf, Pango), GLib's Unix sources.
+// Limits: the template's font is asked for by name and fontconfig substitutes the nearest one it has;
+// when GTK cannot open a display the dialog cannot be shown; one dialog at a time, on the thread that
+// first ran one. On Wayland a dialog belongs to the game window through the handle xdg-foreign
+// exported it by (platform/video.h), and the compositor places it; where the compositor has no
+// xdg-foreign it places the dialog as any new window (in front, with the focus, mostly centred on the
+// output). There a dialog is modal only to GTK's own windows.
 #include "platform/dialog.h"
 
 #include "platform/resources.h"
 #include "platform/session_end.h"
 #include "platform/video.h"
 
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -82,9 +83,15 @@ GdkWindow* ownerWindow() {
 
 // Made transient for the owner as soon as it has a window of its own, before it is mapped.
 void onRealize(GtkWidget* widget, gpointer) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (GDK_IS_WAYLAND_DISPLAY(gdk_window_get_display(window))) {
+        const char* handle = waylandWindowHandle(gOwner);
+        if (handle) gdk_wayland_window_set_transient_for_exported(window, const_cast<char*>(handle));
+        return;
+    }
     GdkWindow* owner = ownerWindow();
     if (!owner) return;
-    gdk_window_set_transient_for(gtk_widget_get_window(widget), owner);
+    gdk_window_set_transient_for(window, owner);
     g_object_unref(owner);
 }
 
