@@ -1,8 +1,8 @@
 // The player's settings that prefs.raw has no room for: the window's size, full screen, the landing
-// marker's switch. Kept in settings.ini of the player's configuration folder, read strictly (KKeyFile)
-// key by key (a key missing or holding anything but a plain number in its range keeps its default, a
-// bad line costs only its own key), and saved whole at the end of the run through KSaveFile, the last copy of
-// the game to end having its way.
+// marker's switch, the pace and today's game, the music's and the effects' volumes. Kept in settings.ini of
+// the player's configuration folder, read strictly (KKeyFile) key by key (a key missing or holding anything
+// but a plain number in its range keeps its default, a bad line costs only its own key), and saved whole at
+// the end of the run through KSaveFile, the last copy of the game to end having its way.
 #include "game/game.h"
 
 #include "srcs/KKeyFile.h"
@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +32,21 @@ bool readNumber(const KKeyFile& file, const char* section, const char* key, long
     if (errno != 0 || *end != '\0' || number < least || number > most) return false;
     *value = number;
     return true;
+}
+
+const char* const kPaceNames[] = {"relaxed", "classic", "fast"};
+
+// The pace `key` names, when it names one exactly.
+bool readPace(const KKeyFile& file, const char* section, const char* key, EPace* pace) {
+    char text[16];
+    if (!file.getString(section, key, text, sizeof text)) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (std::strcmp(text, kPaceNames[i]) == 0) {
+            *pace = static_cast<EPace>(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 // settings.ini's path into `path`; false when its folder cannot be named or made.
@@ -52,6 +68,10 @@ void LoadSettings() {
     }
     if (readNumber(file, "window", "fullscreen", 0, 1, &value)) isWindowed = value == 0;
     if (readNumber(file, "play", "landing", 0, 1, &value)) gShowLanding = value == 1;
+    readPace(file, "play", "pace", &gPace);
+    if (readNumber(file, "play", "todays_game", 0, 1, &value)) gTodaysGame = value == 1;
+    if (readNumber(file, "sound", "music_volume", 0, 100, &value)) gMusicVolume = static_cast<int>(value);
+    if (readNumber(file, "sound", "effects_volume", 0, 100, &value)) gEffectsVolume = static_cast<int>(value);
 }
 
 void SaveSettings() {
@@ -60,10 +80,13 @@ void SaveSettings() {
     int width = 0, height = 0;
     KWindow::getWindowedSize(&width, &height);
     const bool fullscreen = KWindow::hasWindow() ? KWindow::isFullScreen() : !isWindowed;
-    char text[256];
-    const int length =
-        std::snprintf(text, sizeof text, "[window]\nwidth=%d\nheight=%d\nfullscreen=%d\n[play]\nlanding=%d\n",
-                      width, height, fullscreen ? 1 : 0, gShowLanding ? 1 : 0);
+    char text[320];
+    const int length = std::snprintf(
+        text, sizeof text,
+        "[window]\nwidth=%d\nheight=%d\nfullscreen=%d\n[play]\nlanding=%d\npace=%s\ntodays_game=%d\n"
+        "[sound]\nmusic_volume=%d\neffects_volume=%d\n",
+        width, height, fullscreen ? 1 : 0, gShowLanding ? 1 : 0, kPaceNames[static_cast<int>(gPace) % 3],
+        gTodaysGame ? 1 : 0, gMusicVolume, gEffectsVolume);
     // Settings that cannot be saved cost only the window's size next time: nothing to tell the player.
     KSaveFile file;
     if (length > 0 && static_cast<std::size_t>(length) < sizeof text && file.lock(path)) {

@@ -58,5 +58,8 @@ KSound*& EffectSound(layout::effects::Effect effect) {
 }
 
 bool isWindowed = true;
+EPace gPace = EPace::classic;
+bool gTodaysGame = false;
+uint32_t gGameSeed = 0;
 char urlSite[260] = {};
 char urlDriver[260] = {};

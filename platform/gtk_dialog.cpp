@@ -14,14 +14,13 @@
 // output). There a dialog is modal only to GTK's own windows.
 #include "platform/dialog.h"
 
+#include "platform/gtk_owner.h"
 #include "platform/resources.h"
 #include "platform/session_end.h"
 #include "platform/video.h"
 
 #include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
-#include <glib-unix.h>
-#include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstring>
@@ -68,11 +67,6 @@ bool startGtk() {
     return true;
 }
 
-bool gtkStarted() {
-    static const bool started = startGtk();
-    return started;
-}
-
 // The owner window as GDK sees it, for the moment; nullptr when there is none or GDK cannot wrap it.
 GdkWindow* ownerWindow() {
     const unsigned long id = x11WindowId(gOwner);
@@ -93,21 +87,6 @@ void onRealize(GtkWidget* widget, gpointer) {
     if (!owner) return;
     gdk_window_set_transient_for(window, owner);
     g_object_unref(owner);
-}
-
-void belongToOwner(GtkWidget* window) {
-    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
-    g_signal_connect(window, "realize", G_CALLBACK(onRealize), nullptr);
-}
-
-// Calls `answer` with `data` when a request to end the program is pending; 0 when none can be watched.
-guint watchQuitSignal(GUnixFDSourceFunc answer, gpointer data) {
-    const int descriptor = quitSignalDescriptor();
-    return descriptor >= 0 ? g_unix_fd_add(descriptor, G_IO_IN, answer, data) : 0;
-}
-
-void unwatch(guint watch) {
-    if (watch != 0) g_source_remove(watch);
 }
 
 // a * b / c rounded to the nearest whole number, halves away from zero.
@@ -310,12 +289,6 @@ void buildWindow(Dialog* dialog, const DialogTemplate& dialogTemplate) {
     g_signal_connect(dialog->window, "delete-event", G_CALLBACK(onDelete), dialog);
 }
 
-// Lets the window vanish from the screen before whatever comes next opens its own.
-void drainEvents() {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    gdk_display_sync(gdk_display_get_default());
-}
-
 GdkRectangle primaryScreen() {
     GdkRectangle area{0, 0, 0, 0};
     GdkDisplay* display = gtkStarted() ? gdk_display_get_default() : nullptr;
@@ -347,6 +320,34 @@ void onBoxResponse(GtkDialog*, gint, gpointer loop) {
 }
 
 } // namespace
+
+bool gtkStarted() {
+    static const bool started = startGtk();
+    return started;
+}
+
+void belongToOwner(GtkWidget* window) {
+    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+    g_signal_connect(window, "realize", G_CALLBACK(onRealize), nullptr);
+}
+
+void belongToOwnerNow(GtkWidget* window) {
+    onRealize(window, nullptr);
+}
+
+guint watchQuitSignal(GUnixFDSourceFunc answer, gpointer data) {
+    const int descriptor = quitSignalDescriptor();
+    return descriptor >= 0 ? g_unix_fd_add(descriptor, G_IO_IN, answer, data) : 0;
+}
+
+void unwatch(guint watch) {
+    if (watch != 0) g_source_remove(watch);
+}
+
+void drainEvents() {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_display_sync(gdk_display_get_default());
+}
 
 int runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
     if (!gtkStarted()) return -1;

@@ -133,8 +133,10 @@ TEST_F(Keys, F11AndAltEnterSwitchFullScreenAndBackAndTheSettingsKeepIt) {
     becomes(screen);
     press("ctrl+q");
     expectCleanEnd();
-    EXPECT_EQ(dir.read("config/vumo/settings.ini"),
-              "[window]\nwidth=640\nheight=480\nfullscreen=1\n[play]\nlanding=0\n");
+    EXPECT_EQ(
+        dir.read("config/vumo/settings.ini"),
+        "[window]\nwidth=640\nheight=480\nfullscreen=1\n[play]\nlanding=0\npace=classic\ntodays_game=0\n"
+        "[sound]\nmusic_volume=100\neffects_volume=100\n");
 }
 
 } // namespace

@@ -19,25 +19,6 @@ const char kHomePage[] = "https://vumo.example/";
 // The disk driver writes what the device plays: 44100 frames a second, two 16-bit samples each.
 const std::size_t kSoundBytesPerSecond = 44100 * 4;
 
-// A switch that is off has a one-pixel line across its label.
-struct StrikeLine {
-    int y, x1, x2;
-};
-const StrikeLine kMusicStrike{330, 577, 613};
-const StrikeLine kEffectsStrike{350, 571, 615};
-
-bool lit(const Screen& s, int y, int x1, int x2) {
-    for (int x = x1; x < x2; ++x) {
-        const unsigned char* p = s.at(x, y);
-        if (p[0] != 255 || p[1] != 204 || p[2] != 102) return false;
-    }
-    return true;
-}
-bool struck(const Screen& s, const StrikeLine& line) {
-    return lit(s, line.y, line.x1, line.x2) && !lit(s, line.y - 1, line.x1, line.x2) &&
-           !lit(s, line.y + 1, line.x1, line.x2);
-}
-
 class Menus : public EndToEnd {
 protected:
     // prefs.raw as the game leaves it with the music switched off and the effects on.
