@@ -1,7 +1,8 @@
 // The running game's dialogs when it is a native Wayland client, under sway (tests/run_with_sway.sh),
 // whose xdg-foreign lets them belong to the game window: with the game full screen, the table of best
-// games and the box that says the help page cannot be opened are shown over it (sway shows a window
-// that belongs to another behind a full-screen one), in its middle; the screen shows the dialog there.
+// games, the box that says the help page cannot be opened and the settings window are shown over it
+// (sway keeps a window that does not belong to the full-screen one behind it), in its middle; the
+// screen shows each there.
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,7 @@ TEST_F(WaylandDialogs, DialogsAreShownOverTheFullScreenGame) {
     const Case cases[] = {
         {"the table of best games, by S", "s", {DIALOG_DRIVER, "Best games", "press:Ok"}},
         {"the help page's box, by F1", "F1", {DIALOG_DRIVER, "--box", "press:OK"}},
+        {"the settings window, by F2", "F2", {DIALOG_DRIVER, "Settings", "press:Close"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
