@@ -213,6 +213,19 @@ GtkWidget* keyListWindow(const KeyList& keys) {
     return made;
 }
 
+// The dialog on screen that waits for the player (the start-up dialog), for a window opened from it
+// to stay over it; nullptr when none is open.
+GtkWidget* openDialog() {
+    GtkWidget* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at; at = at->next) {
+        GtkWidget* window = GTK_WIDGET(at->data);
+        if (gtk_widget_get_visible(window) && gtk_window_get_modal(GTK_WINDOW(window))) found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
 gboolean onKeyListHidden(GtkWidget*, gpointer loop) {
     g_main_loop_quit(static_cast<GMainLoop*>(loop));
     return FALSE;
@@ -253,8 +266,13 @@ bool runSettingsWindow(SettingsValues* values, SettingsChanged changed, const Ke
     gtk_window_set_title(GTK_WINDOW(shown), "Settings");
     gtk_window_set_resizable(GTK_WINDOW(shown), FALSE);
     gtk_window_set_type_hint(GTK_WINDOW(shown), GDK_WINDOW_TYPE_HINT_DIALOG);
-    gtk_window_set_position(GTK_WINDOW(shown), GTK_WIN_POS_CENTER);
-    belongToOwner(shown);
+    gtk_window_set_position(GTK_WINDOW(shown), GTK_WIN_POS_CENTER_ON_PARENT);
+    if (GtkWidget* dialog = openDialog()) {
+        gtk_window_set_transient_for(GTK_WINDOW(shown), GTK_WINDOW(dialog));
+        gtk_window_set_modal(GTK_WINDOW(shown), TRUE);
+    } else {
+        belongToOwner(shown);
+    }
     gtk_container_add(GTK_CONTAINER(shown), buildSettings(&window));
     runUntilClosed(shown, window.loop);
     if (window.keysLater != 0) g_source_remove(window.keysLater);
