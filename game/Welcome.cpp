@@ -72,8 +72,9 @@ bool DialogProc(KDialog::Handle* hwndDlg, KDialog::Message uMsg, int control) {
             break;
         case kSettings:
             OpenSettings();
-            // Full screen may have been switched there.
+            // Full screen may have been switched there; Enter then answers the dialog.
             KDialog::check(hwndDlg, kFullScreen, !isWindowed);
+            KDialog::setFocus(hwndDlg, kOk);
             break;
         case kMoreGames:
             ShowHelp();
