@@ -1,4 +1,5 @@
-// The start-up dialog: window or full screen, Quit before any window exists, and the games page.
+// The start-up dialog: window or full screen, Quit before any window exists, the games page and the
+// settings window.
 #include "game/game.h"
 #include "game/language.h"
 
@@ -13,6 +14,7 @@ enum {
     kQuit = 103,
     kFullScreen = 105,
     kMoreGames = 107,
+    kSettings = 108,
 };
 
 using Kind = KDialog::ControlKind;
@@ -24,6 +26,8 @@ const KDialog::Control kIntroControls[] = {
     {Kind::DefaultPushButton, kOk, N_("Ok"), 180, 90, 50, 16},
     // kept: a second default button, as the dialog was laid out; Enter presses the first, Ok.
     {Kind::DefaultPushButton, kMoreGames, N_("Get More Games..."), 5, 90, 90, 16},
+    // Below the row of buttons, in the room the dialog had left there.
+    {Kind::PushButton, kSettings, N_("Settings\u2026"), 180, 108, 50, 12},
 };
 
 const KDialog::Template kDialogIntro = {
@@ -66,6 +70,12 @@ bool DialogProc(KDialog::Handle* hwndDlg, KDialog::Message uMsg, int control) {
             break;
         case kQuit:
             KDialog::end(hwndDlg, 0);
+            break;
+        case kSettings:
+            OpenSettings();
+            // Full screen may have been switched there; Enter then answers the dialog.
+            KDialog::check(hwndDlg, kFullScreen, !isWindowed);
+            KDialog::setFocus(hwndDlg, kOk);
             break;
         case kMoreGames:
             ShowHelp();

@@ -29,7 +29,8 @@ void LoadHiscore();
 void SaveHiscore();
 
 // The settings of settings.ini: the window's size and full screen (which the start-up dialog then
-// offers), the landing marker's switch. Loaded before the dialog; saved while the window still is.
+// offers), the landing marker's switch, the pace, today's game and the volumes. Loaded before the
+// dialog; saved while the window still is.
 void LoadSettings();
 void SaveSettings();
 
@@ -80,6 +81,18 @@ void SeedTheGame(uint32_t seed);
 int GameRandom(int below);
 // The seed of a game the player starts: today's game's from the local date, any other from the clock.
 void PickTheGameSeed();
+// The player's volumes of the music and of the effects, 0 (silent) to 100 (as the game sets them).
+extern int gMusicVolume;
+extern int gEffectsVolume;
+// The engine's volume for a sound the game plays at `level` (percent, the engine's law), heard at the
+// player's volume: 100 leaves it, each halving is 10 dB softer (half as loud), 0 is silence.
+int HeardVolume(int level, int playerVolume);
+
+// The settings window, from the start-up dialog or the running game (F2, Ctrl+comma): every change
+// applies at once and is kept in settings.ini.
+void OpenSettings();
+// The list of keys (Ctrl+question, or the settings window's Keys button).
+void OpenKeyList();
 
 // ---- The table of best games ----------------------------------------------------------------
 
@@ -354,7 +367,8 @@ struct sMenu {
 };
 extern sMenu Menu[6];
 
-void DoTheMenus();
+// With `clicksAct` false the buttons are only drawn, as while a window of the game's is open over it.
+void DoTheMenus(bool clicksAct = true);
 // What a click on Play does while the game is over: the click's sound and a new game.
 void PressPlay();
 // What a click on Quit does: the click's sound, and the frame loop ends after this frame.
@@ -363,7 +377,7 @@ void PressQuit();
 void ToggleMusic();
 void ToggleEffects();
 void OpenHelpPage();
-void DoThePrefMenu();
+void DoThePrefMenu(bool clicksAct = true);
 void DisplayNoMusic();
 void DisplayGameOver();
 
@@ -378,5 +392,8 @@ void LoadSounds();
 void FreeSounds();
 // One frame: the game's step, then the whole screen drawn in its fixed order, the pointer last.
 void DoOneFrame(long& fall);
+// The screen drawn again as the game stands, nothing advanced and no input taken, and shown: while a
+// window of the game's is open over it and changes what it shows.
+void ShowTheScreenAsItStands();
 // The frame loop; returns once the window has been asked to quit.
 void DoTheGame();

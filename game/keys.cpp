@@ -1,6 +1,7 @@
 // What the keys and the gamepad's buttons ask for, once a frame: Play while the game is over, pause
 // and resume while it runs, the switches and buttons of the play screen, the landing marker's switch,
-// full screen, the table of best games, and between games the next game's pace and today's game.
+// full screen, the table of best games, the settings window and the list of keys, and between games the
+// next game's pace and today's game.
 #include "game/game.h"
 
 #include "srcs/KInput.h"
@@ -39,4 +40,7 @@ void DoTheKeys() {
     if (pressed(K_VK_T)) ChooseTodaysGame();
     if (pressedWith(K_VK_Q, K_MOD_CONTROL)) PressQuit();
     if (pressed(K_VK_F11) || pressedWith(K_VK_RETURN, K_MOD_ALT)) KWindow::toggleFullScreen();
+    if (pressed(K_VK_F2) || pressedWith(K_VK_OEM_COMMA, K_MOD_CONTROL)) OpenSettings();
+    // Ctrl+question is Ctrl+Shift+slash on most layouts.
+    if (pressedWith(K_VK_OEM_2, K_MOD_CONTROL)) OpenKeyList();
 }

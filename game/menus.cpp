@@ -102,14 +102,14 @@ void doTheGameChoice(long mx, long my, bool click) {
 
 } // namespace
 
-void DoTheMenus() {
+void DoTheMenus(bool clicksAct) {
     const long mx = KInput::getMouseX();
     const long my = KInput::getMouseY();
     const bool bt = KInput::getLeftButtonState();
 
-    if (!bt) {
+    if (clicksAct && !bt) {
         linkOpenedThisPress = false;
-    } else if (inside(mx, my, screen::linkArea) && !linkOpenedThisPress) {
+    } else if (clicksAct && inside(mx, my, screen::linkArea) && !linkOpenedThisPress) {
         linkOpenedThisPress = true;
         KMiscTools::launchURL(layout::identity::homePage, false);
     }
@@ -120,6 +120,7 @@ void DoTheMenus() {
                overPlay);
     drawButton(sheet::quit.x1, sheet::quit.y1, sheet::quit.x2, sheet::quit.y2, screen::quitX, screen::quitY,
                overQuit);
+    if (!clicksAct) return;
 
     const bool click = !bt && mainMenuOldbt;
     doTheGameChoice(mx, my, click);
@@ -163,7 +164,7 @@ void OpenHelpPage() {
     KInput::discardInput();
 }
 
-void DoThePrefMenu() {
+void DoThePrefMenu(bool clicksAct) {
     const long mx = KInput::getMouseX();
     const long my = KInput::getMouseY();
     const bool bt = KInput::getLeftButtonState();
@@ -173,12 +174,12 @@ void DoThePrefMenu() {
         const sMenu& entry = Menu[i];
         const bool over = inside(mx, my, {entry.x1, entry.y1, entry.x2, entry.y2});
         drawButton(entry.sx1, entry.sy1, entry.sx2, entry.sy2, entry.dx, entry.dy, over);
-        if (!over || !click) continue;
+        if (!clicksAct || !over || !click) continue;
         if (i == kMusicSwitch) ToggleMusic();
         if (i == kEffectsSwitch) ToggleEffects();
         if (i == kHelp) OpenHelpPage();
     }
-    prefMenuOldbt = bt;
+    if (clicksAct) prefMenuOldbt = bt;
 }
 
 void DisplayNoMusic() {
@@ -187,7 +188,7 @@ void DisplayNoMusic() {
         strike(Menu[kMusicSwitch], screen::musicStrikeFrom, screen::musicStrikeTo);
     } else if (snd_music) {
         // Softer while paused, so that the player knows the game waits.
-        snd_music->setVolume(gPaused ? 25 : 50);
+        snd_music->setVolume(HeardVolume(gPaused ? 25 : 50, gMusicVolume));
     }
     if (!gPrefs.sfx) {
         gVolumeSfx = 0;

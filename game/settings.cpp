@@ -1,8 +1,8 @@
 // The player's settings that prefs.raw has no room for: the window's size, full screen, the landing
-// marker's switch, the pace of the next game. Kept in settings.ini of the player's configuration folder, read
-// strictly (KKeyFile) key by key (a key missing or holding anything but a plain number in its range keeps its
-// default, a bad line costs only its own key), and saved whole at the end of the run through KSaveFile, the
-// last copy of the game to end having its way.
+// marker's switch, the pace and today's game, the music's and the effects' volumes. Kept in settings.ini of
+// the player's configuration folder, read strictly (KKeyFile) key by key (a key missing or holding anything
+// but a plain number in its range keeps its default, a bad line costs only its own key), and saved whole at
+// the end of the run through KSaveFile, the last copy of the game to end having its way.
 #include "game/game.h"
 
 #include "srcs/KKeyFile.h"
@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -54,6 +55,9 @@ void LoadSettings() {
     if (readNumber(file, "play", "landing", 0, 1, &value)) gShowLanding = value == 1;
     char pace[16];
     if (file.getString("play", "pace", pace, sizeof pace)) PaceFromName(pace, &gPace);
+    if (readNumber(file, "play", "todays_game", 0, 1, &value)) gTodaysGame = value == 1;
+    if (readNumber(file, "sound", "music_volume", 0, 100, &value)) gMusicVolume = static_cast<int>(value);
+    if (readNumber(file, "sound", "effects_volume", 0, 100, &value)) gEffectsVolume = static_cast<int>(value);
 }
 
 void SaveSettings() {
@@ -62,10 +66,13 @@ void SaveSettings() {
     int width = 0, height = 0;
     KWindow::getWindowedSize(&width, &height);
     const bool fullscreen = KWindow::hasWindow() ? KWindow::isFullScreen() : !isWindowed;
-    char text[256];
+    char text[320];
     const int length = std::snprintf(
-        text, sizeof text, "[window]\nwidth=%d\nheight=%d\nfullscreen=%d\n[play]\nlanding=%d\npace=%s\n",
-        width, height, fullscreen ? 1 : 0, gShowLanding ? 1 : 0, PaceName(gPace));
+        text, sizeof text,
+        "[window]\nwidth=%d\nheight=%d\nfullscreen=%d\n[play]\nlanding=%d\npace=%s\ntodays_game=%d\n"
+        "[sound]\nmusic_volume=%d\neffects_volume=%d\n",
+        width, height, fullscreen ? 1 : 0, gShowLanding ? 1 : 0, PaceName(gPace), gTodaysGame ? 1 : 0,
+        gMusicVolume, gEffectsVolume);
     // Settings that cannot be saved cost only the window's size next time: nothing to tell the player.
     KSaveFile file;
     if (length > 0 && static_cast<std::size_t>(length) < sizeof text && file.lock(path)) {

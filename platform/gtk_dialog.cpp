@@ -5,23 +5,23 @@
 // its window, every dialog and box is transient for it and modal (the window manager keeps it in
 // front and hands it the focus back), placed over it. A request to end the program (a signal, seen
 // on the descriptor session_end.h offers) answers the open dialog as by default.
-// Depends on: GTK 3 (GDK and its X11 backend, GdkPixbuf, Pango), GLib's Unix sources. Limits: the
-// template's font is asked for by name and fontconfig substitutes the nearest one it has; when GTK
-// cannot open a display the dialog cannot be shown; one dialog at a time, on the thread that first
-// ran one. A dialog belongs to the game window only on X11: GTK 3 on Wayland can make its windows
-// transient only for surfaces of its own connection (or ones exported through xdg-foreign, which
-// SDL 2 does not do), so there the compositor places the dialog as any new window (in front, with the
-// focus, mostly centred on the output), and it is modal only to GTK's own windows. The texts come
-// translated; GTK keeps the locale the program set rather than the environment's.
+// Depends on: GTK 3 (GDK and its X11 and Wayland backends, GdkPixbuf, Pango), GLib's Unix sources.
+// Limits: the template's font is asked for by name and fontconfig substitutes the nearest one it has;
+// when GTK cannot open a display the dialog cannot be shown; one dialog at a time, on the thread that
+// first ran one. On Wayland a dialog belongs to the game window through the handle xdg-foreign
+// exported it by (platform/video.h), and the compositor places it; where the compositor has no
+// xdg-foreign it places the dialog as any new window (in front, with the focus, mostly centred on the
+// output). There a dialog is modal only to GTK's own windows.
+// The texts come translated; GTK keeps the locale the program set rather than the environment's.
 #include "platform/dialog.h"
 
+#include "platform/gtk_owner.h"
 #include "platform/resources.h"
 #include "platform/session_end.h"
 #include "platform/video.h"
 
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
-#include <glib-unix.h>
-#include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstring>
@@ -71,11 +71,6 @@ bool startGtk() {
     return true;
 }
 
-bool gtkStarted() {
-    static const bool started = startGtk();
-    return started;
-}
-
 // The owner window as GDK sees it, for the moment; nullptr when there is none or GDK cannot wrap it.
 GdkWindow* ownerWindow() {
     const unsigned long id = x11WindowId(gOwner);
@@ -86,25 +81,16 @@ GdkWindow* ownerWindow() {
 
 // Made transient for the owner as soon as it has a window of its own, before it is mapped.
 void onRealize(GtkWidget* widget, gpointer) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (GDK_IS_WAYLAND_DISPLAY(gdk_window_get_display(window))) {
+        const char* handle = waylandWindowHandle(gOwner);
+        if (handle) gdk_wayland_window_set_transient_for_exported(window, const_cast<char*>(handle));
+        return;
+    }
     GdkWindow* owner = ownerWindow();
     if (!owner) return;
-    gdk_window_set_transient_for(gtk_widget_get_window(widget), owner);
+    gdk_window_set_transient_for(window, owner);
     g_object_unref(owner);
-}
-
-void belongToOwner(GtkWidget* window) {
-    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
-    g_signal_connect(window, "realize", G_CALLBACK(onRealize), nullptr);
-}
-
-// Calls `answer` with `data` when a request to end the program is pending; 0 when none can be watched.
-guint watchQuitSignal(GUnixFDSourceFunc answer, gpointer data) {
-    const int descriptor = quitSignalDescriptor();
-    return descriptor >= 0 ? g_unix_fd_add(descriptor, G_IO_IN, answer, data) : 0;
-}
-
-void unwatch(guint watch) {
-    if (watch != 0) g_source_remove(watch);
 }
 
 // a * b / c rounded to the nearest whole number, halves away from zero.
@@ -307,12 +293,6 @@ void buildWindow(Dialog* dialog, const DialogTemplate& dialogTemplate) {
     g_signal_connect(dialog->window, "delete-event", G_CALLBACK(onDelete), dialog);
 }
 
-// Lets the window vanish from the screen before whatever comes next opens its own.
-void drainEvents() {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    gdk_display_sync(gdk_display_get_default());
-}
-
 GdkRectangle primaryScreen() {
     GdkRectangle area{0, 0, 0, 0};
     GdkDisplay* display = gtkStarted() ? gdk_display_get_default() : nullptr;
@@ -344,6 +324,34 @@ void onBoxResponse(GtkDialog*, gint, gpointer loop) {
 }
 
 } // namespace
+
+bool gtkStarted() {
+    static const bool started = startGtk();
+    return started;
+}
+
+void belongToOwner(GtkWidget* window) {
+    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+    g_signal_connect(window, "realize", G_CALLBACK(onRealize), nullptr);
+}
+
+void belongToOwnerNow(GtkWidget* window) {
+    onRealize(window, nullptr);
+}
+
+guint watchQuitSignal(GUnixFDSourceFunc answer, gpointer data) {
+    const int descriptor = quitSignalDescriptor();
+    return descriptor >= 0 ? g_unix_fd_add(descriptor, G_IO_IN, answer, data) : 0;
+}
+
+void unwatch(guint watch) {
+    if (watch != 0) g_source_remove(watch);
+}
+
+void drainEvents() {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gdk_display_sync(gdk_display_get_default());
+}
 
 int runModalDialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure) {
     if (!gtkStarted()) return -1;

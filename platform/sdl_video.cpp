@@ -1,6 +1,7 @@
 // The game window on SDL2 video: one SDL window with an OpenGL compatibility context, SDL events as the
 // window's messages, SDL's keyboard focus as "the foreground window", the pointer and its left button
-// asked of the X server (elsewhere SDL's global mouse state). Depends on: SDL2 (X11, or Wayland without
+// asked of the X server (elsewhere SDL's global mouse state); on Wayland the window is exported for the
+// dialogs to be made its own. Depends on: SDL2 (X11, or Wayland without
 // a pointer outside the window), Xlib, an OpenGL driver (Mesa). Limits: the colour depth of the
 // desktop cannot be changed; full screen switches the display mode only where an X display offers the
 // frame's size, else (always on Wayland) it covers the desktop at its own resolution; SDL reports a focus
@@ -12,6 +13,7 @@
 #include "platform/resources.h"
 #include "platform/session_end.h"
 #include "platform/window_decorations.h"
+#include "platform/window_export.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,6 +26,7 @@ struct Window {
     SDL_Window* sdl = nullptr;
     SDL_GLContext context = nullptr;
     PixelFormat format = PixelFormat::none;
+    WindowExport* exported = nullptr; // on Wayland, while the window lives
 };
 
 namespace {
@@ -207,6 +210,7 @@ Window* createWindow(const char* title, int width, int height, int clientWidth, 
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window->sdl, &info) && info.subsystem == SDL_SYSWM_WAYLAND) {
         adviseOnDecorations(info.info.wl.display);
+        window->exported = exportWindow(info.info.wl.display, info.info.wl.surface);
     }
     SDL_RaiseWindow(window->sdl);
     return window;
@@ -276,6 +280,7 @@ void drawableSize(const Window* window, int* width, int* height) {
 void destroyWindow(Window* window) {
     if (!window) return;
     destroyGlContext(window);
+    unexportWindow(window->exported);
     SDL_DestroyWindow(window->sdl);
     delete window;
 }
@@ -297,6 +302,10 @@ unsigned long x11WindowId(const Window* window) {
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
     return info.info.x11.window;
+}
+
+const char* waylandWindowHandle(const Window* window) {
+    return window ? exportHandle(window->exported) : nullptr;
 }
 
 bool createGlContext(Window* window) {

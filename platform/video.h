@@ -61,6 +61,9 @@ bool windowHasFocus(const Window* window);
 // The window's X11 id, by which another toolkit's windows (the dialogs) are made its own; 0 when it
 // is no X11 window (Wayland) or there is none.
 unsigned long x11WindowId(const Window* window);
+// The handle by which another Wayland connection's windows (the dialogs) are made the window's own,
+// as xdg-foreign exported it; nullptr when it is no Wayland window or the compositor cannot export it.
+const char* waylandWindowHandle(const Window* window);
 
 // The window's OpenGL context. makeGlContextCurrent binds it to the calling thread.
 bool createGlContext(Window* window);

@@ -3,7 +3,9 @@
 
 Usage: dialog_driver.py CAPTION ACTION...
 CAPTION --box stands for any message box, whatever its caption.
-  press:LABEL   activates the push button or check box with that label
+  press:LABEL   activates the push button, check box or radio button with that label
+  is:LABEL:on   the check box or radio button with that label is checked (on) or not (off)
+  set:NAME:N    moves the slider of that accessible name to N
   click:LABEL   clicks that control with the real pointer, as a player does (it takes the focus)
   key:KEYSYM    types a key into the dialog's window (xdotool)
   type:TEXT     replaces the text of the dialog's one-line edit with TEXT
@@ -50,7 +52,8 @@ def find_dialog(caption, timeout=15.0):
 
 
 def find_control(dialog, label):
-    roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON)
+    roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON,
+             pyatspi.ROLE_RADIO_BUTTON)
     return pyatspi.findDescendant(dialog, lambda a: a.name == label and a.getRole() in roles)
 
 
@@ -60,6 +63,27 @@ def press(dialog, label):
         return False
     action = control.queryAction()
     return action.doAction(0)
+
+
+def checked_is(dialog, argument):
+    label, _, wanted = argument.rpartition(":")
+    control = find_control(dialog, label)
+    if control is None:
+        return False
+    on = control.getState().contains(pyatspi.STATE_CHECKED)
+    if on != (wanted == "on"):
+        print(f"{label} is {'on' if on else 'off'}", file=sys.stderr)
+    return on == (wanted == "on")
+
+
+def set_slider(dialog, argument):
+    name, _, number = argument.rpartition(":")
+    slider = pyatspi.findDescendant(dialog, lambda a: a.getRole() == pyatspi.ROLE_SLIDER and a.name == name)
+    if slider is None:
+        return False
+    value = slider.queryValue()
+    value.currentValue = float(number)
+    return abs(value.currentValue - float(number)) < 0.5
 
 
 def click(dialog, label):
@@ -158,6 +182,10 @@ def run(caption, action, dialog):
         return press(dialog, argument)
     if verb == "click":
         return click(dialog, argument)
+    if verb == "is":
+        return checked_is(dialog, argument)
+    if verb == "set":
+        return set_slider(dialog, argument)
     if verb == "key":
         return key(caption, argument)
     if verb == "type":

@@ -155,6 +155,25 @@ inline bool bottomRowFull(const Screen& screen, const Screen& background) {
     return true;
 }
 
+// A switch that is off has a one-pixel line across its label.
+struct StrikeLine {
+    int y, x1, x2;
+};
+const StrikeLine kMusicStrike{330, 577, 613};
+const StrikeLine kEffectsStrike{350, 571, 615};
+
+inline bool lit(const Screen& s, int y, int x1, int x2) {
+    for (int x = x1; x < x2; ++x) {
+        const unsigned char* p = s.at(x, y);
+        if (p[0] != 255 || p[1] != 204 || p[2] != 102) return false;
+    }
+    return true;
+}
+inline bool struck(const Screen& s, const StrikeLine& line) {
+    return lit(s, line.y, line.x1, line.x2) && !lit(s, line.y - 1, line.x1, line.x2) &&
+           !lit(s, line.y + 1, line.x1, line.x2);
+}
+
 // The program copied into a directory of its own, beside links to the build's data, so that the
 // preferences file it writes is its own, with the player's folders inside it too; addresses go to a
 // recording opener.

@@ -17,8 +17,8 @@ inline std::string playerScript(const std::string& name) {
             const fs::perms readAndRun = fs::perms::owner_all | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read |
                                          fs::perms::others_exec;
-            for (const char* script :
-                 {"play_once.sh", "run_with_accessibility.sh", "run_with_display.sh", "dialog_driver.py"}) {
+            for (const char* script : {"play_once.sh", "run_with_accessibility.sh", "run_with_display.sh",
+                                       "stop_process.sh", "dialog_driver.py"}) {
                 fs::copy_file(std::string(TEST_SCRIPTS_DIR) + "/" + script, dir.file(script));
                 fs::permissions(dir.file(script), readAndRun);
             }

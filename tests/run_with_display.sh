@@ -5,20 +5,15 @@
 # The server never resets when its last client leaves: a test connects anew between two programs, and
 # would otherwise now and then meet the server in the middle of its reset, refusing connections.
 set -euo pipefail
+# shellcheck source=tests/stop_process.sh
+source "$(dirname "$0")/stop_process.sh"
 
 work=$(mktemp -d)
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 "${VUMO_SCREEN:-1024x768x24}" -nolisten tcp -noreset +extension GLX 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
-# A server that does not stop within two seconds of being asked is killed, so no test hangs on it.
 cleanup() {
-  kill "$server" 2>/dev/null || true
-  for _ in $(seq 20); do
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$server" 2>/dev/null || true
-  wait "$server" 2>/dev/null || true
+  stop_process "$server"
   rm -rf "$work"
 }
 trap cleanup EXIT

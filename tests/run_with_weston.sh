@@ -6,6 +6,8 @@
 # command finds WAYLAND_DISPLAY set, XWAYLAND_DISPLAY naming Weston's Xwayland server and
 # WESTON_OUTPUT_WINDOW the X window that shows the output.
 set -euo pipefail
+# shellcheck source=tests/stop_process.sh
+source "$(dirname "$0")/stop_process.sh"
 
 size=$(xdotool getdisplaygeometry)
 runtime=$(mktemp -d)
@@ -15,13 +17,7 @@ weston --backend=x11-backend.so --use-pixman --width="${size% *}" --height="${si
   --socket=weston --xwayland --no-config --idle-time=0 --log="$runtime/weston.log" >/dev/null 2>&1 &
 compositor=$!
 cleanup() {
-  kill "$compositor" 2>/dev/null || true
-  for _ in $(seq 20); do
-    kill -0 "$compositor" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$compositor" 2>/dev/null || true
-  wait "$compositor" 2>/dev/null || true
+  stop_process "$compositor"
   rm -rf "$runtime"
 }
 trap cleanup EXIT

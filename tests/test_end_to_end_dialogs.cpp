@@ -2,7 +2,8 @@
 // that says the help page cannot be opened belong to the game window. Clicked, the game leaves them in
 // front with the focus; they lie over its middle, windowed and full screen; and the keys and clicks
 // given meanwhile change nothing once the dialog is gone. F1 with an opener that fails, or with none,
-// says where the help page is.
+// says where the help page is. The settings window applies each change while it is open and keeps it;
+// the list of keys names them.
 #include "end_to_end.h"
 
 #include "layout/screen.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -195,6 +197,111 @@ TEST_F(Dialogs, HelpThatNoProgramOpensSaysWhereThePageIs) {
         EXPECT_NE(dir.read("stderr").find(page), std::string::npos) << "and says so on standard error";
         EXPECT_EQ(dir.read("opened"), "");
     }
+}
+
+// The settings window, opened from the start-up dialog, by F2 or by Ctrl+comma: each control driven as
+// a screen reader does changes at once what the game shows (a switch's strike, full screen) while the
+// window is still open over it, and is kept in settings.ini and prefs.raw once the game has ended.
+// The list of keys comes from the window's Keys button and from Ctrl+question.
+TEST_F(Dialogs, TheSettingsWindowAppliesEachChangeAtOnceAndKeepsIt) {
+    enum class Shows { nothing, musicStruck, effectsStruck, fullScreen };
+    struct Case {
+        const char* name;
+        const char* keys;                 // typed at the game; empty: the start-up dialog's button
+        std::vector<std::string> actions; // on the settings window, which stays open after them
+        Shows shows;                      // what the game window shows meanwhile
+        std::vector<std::string> kept;    // lines of settings.ini
+        int music, effects;               // prefs.raw's switches
+    };
+    const Case cases[] = {
+        {"from the start-up dialog: pace, today's game, the music's volume",
+         "",
+         {"press:Fast", "press:Today's game", "set:Music volume:30"},
+         Shows::nothing,
+         {"pace=fast", "todays_game=1", "music_volume=30", "effects_volume=100"},
+         1,
+         1},
+        {"by F2: another pace, the marker, the effects and their volume",
+         "F2",
+         {"press:Relaxed", "press:Landing marker", "set:Effects volume:0", "press:Effects"},
+         Shows::effectsStruck,
+         {"pace=relaxed", "landing=0", "effects_volume=0", "music_volume=100", "todays_game=0"},
+         1,
+         0},
+        {"by Ctrl+comma: the music off",
+         "ctrl+comma",
+         {"press:Music"},
+         Shows::musicStruck,
+         {"pace=classic"},
+         0,
+         1},
+        {"by F2: full screen", "F2", {"press:Full screen"}, Shows::fullScreen, {"fullscreen=1"}, 1, 1},
+        {"the list of keys from the window", "F2", {"press:Keys"}, Shows::nothing, {"landing=1"}, 1, 1},
+    };
+    const std::string screenSize = commandOutput("xdotool getdisplaygeometry");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(dir.file("config/vumo/settings.ini").c_str());
+        std::remove(dir.file("prefs.raw").c_str());
+        if (c.keys[0] == '\0') {
+            start();
+            ASSERT_TRUE(answerDialog("press:Settings\u2026"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(startGame(false));
+            commandOutput("xdotool windowfocus --sync " + window + " key " + c.keys);
+        }
+        std::vector<std::string> words = {DIALOG_DRIVER, "Settings"};
+        words.insert(words.end(), c.actions.begin(), c.actions.end());
+        EXPECT_EQ(waitForExit(spawnProcess(words)), 0);
+        if (c.shows == Shows::musicStruck) {
+            EXPECT_TRUE(
+                struck(captureUntil([](const Screen& s) { return struck(s, kMusicStrike); }), kMusicStrike));
+        } else if (c.shows == Shows::effectsStruck) {
+            EXPECT_TRUE(struck(captureUntil([](const Screen& s) { return struck(s, kEffectsStrike); }),
+                               kEffectsStrike));
+        } else if (c.shows == Shows::fullScreen) {
+            std::string size;
+            for (int i = 0; i < 100 && size != screenSize; ++i) {
+                const WindowPlace place = placeOf(window);
+                size = std::to_string(place.width) + " " + std::to_string(place.height);
+                usleep(100000);
+            }
+            EXPECT_EQ(size, screenSize) << "the game window covers the screen";
+        }
+        if (c.actions.back() == "press:Keys") {
+            const pid_t keys = spawnProcess({DIALOG_DRIVER, "Keys", "text:Help page", "text:Settings",
+                                             "text:Keys", "text:Full screen on or off", "press:Close"});
+            EXPECT_EQ(waitForExit(keys), 0);
+        }
+        EXPECT_EQ(waitForExit(spawnProcess({DIALOG_DRIVER, "Settings", "press:Close"})), 0);
+        if (c.keys[0] == '\0') {
+            EXPECT_TRUE(answerDialog("press:Ok"));
+            ASSERT_NO_FATAL_FAILURE(findWindow());
+            firstFrame();
+        }
+        kill(program, SIGTERM);
+        expectCleanEnd();
+        const std::string kept = dir.read("config/vumo/settings.ini");
+        for (const std::string& line : c.kept)
+            EXPECT_NE(kept.find(line + "\n"), std::string::npos) << line << "\n" << kept;
+        const std::string prefs = dir.read("prefs.raw");
+        ASSERT_EQ(prefs.size(), 16u);
+        EXPECT_EQ(prefs[8], c.music) << "music";
+        EXPECT_EQ(prefs[9], c.effects) << "effects";
+    }
+}
+
+TEST_F(Dialogs, CtrlQuestionListsTheKeys) {
+    ASSERT_NO_FATAL_FAILURE(startGame(false));
+    commandOutput("xdotool windowfocus --sync " + window + " key ctrl+question");
+    const std::string list = dialogWindow("^Keys$");
+    ASSERT_FALSE(list.empty());
+    EXPECT_TRUE(dialogHasTheFocus(list));
+    EXPECT_TRUE(inFront(list));
+    const pid_t driver = spawnProcess(
+        {DIALOG_DRIVER, "Keys", "text:Pause or resume", "text:Table of best games", "press:Close"});
+    EXPECT_EQ(waitForExit(driver), 0);
+    quitAndExpectSwitchesUntouched();
 }
 
 } // namespace

@@ -142,7 +142,8 @@ TEST_F(Keys, F11AndAltEnterSwitchFullScreenAndBackAndTheSettingsKeepIt) {
     press("ctrl+q");
     expectCleanEnd();
     EXPECT_EQ(dir.read("config/vumo/settings.ini"),
-              "[window]\nwidth=640\nheight=480\nfullscreen=1\n[play]\nlanding=0\npace=fast\n");
+              "[window]\nwidth=640\nheight=480\nfullscreen=1\n[play]\nlanding=0\npace=fast\ntodays_game=0\n"
+              "[sound]\nmusic_volume=100\neffects_volume=100\n");
 }
 
 } // namespace

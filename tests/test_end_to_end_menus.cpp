@@ -19,25 +19,6 @@ namespace {
 // The disk driver writes what the device plays: 44100 frames a second, two 16-bit samples each.
 const std::size_t kSoundBytesPerSecond = 44100 * 4;
 
-// A switch that is off has a one-pixel line across its label.
-struct StrikeLine {
-    int y, x1, x2;
-};
-const StrikeLine kMusicStrike{330, 577, 613};
-const StrikeLine kEffectsStrike{350, 571, 615};
-
-bool lit(const Screen& s, int y, int x1, int x2) {
-    for (int x = x1; x < x2; ++x) {
-        const unsigned char* p = s.at(x, y);
-        if (p[0] != 255 || p[1] != 204 || p[2] != 102) return false;
-    }
-    return true;
-}
-bool struck(const Screen& s, const StrikeLine& line) {
-    return lit(s, line.y, line.x1, line.x2) && !lit(s, line.y - 1, line.x1, line.x2) &&
-           !lit(s, line.y + 1, line.x1, line.x2);
-}
-
 class Menus : public EndToEnd {
 protected:
     // prefs.raw as the game leaves it with the music switched off and the effects on.
@@ -89,12 +70,13 @@ protected:
         return dir.read("opened");
     }
 
-    // The sound output written so far, in bytes, and its loudest sample from byte `from` on.
+    // The sound output written so far, in bytes, and its loudest sample from byte `from` on (up to
+    // byte `to`).
     std::size_t soundBytes() { return dir.read("sound.raw").size(); }
-    int loudestFrom(std::size_t from) {
+    int loudestFrom(std::size_t from, std::size_t to = SIZE_MAX) {
         const std::string bytes = dir.read("sound.raw");
         int loudest = 0;
-        for (std::size_t at = from & ~std::size_t{3}; at + 2 <= bytes.size(); at += 2) {
+        for (std::size_t at = from & ~std::size_t{3}; at + 2 <= std::min(bytes.size(), to); at += 2) {
             int16_t sample;
             std::memcpy(&sample, bytes.data() + at, 2);
             loudest = std::max(loudest, std::abs(int{sample}));
@@ -157,6 +139,32 @@ TEST_F(Menus, TheSoundSwitchesStrikeTheirLabelsSilenceTheEffectsAndAreSaved) {
 
     quit();
     expectMusicOffEffectsOnSaved();
+}
+
+// The music's volume from the settings window (F2), heard in the mixed output while the window is
+// still open: 50 brings the music's loudest samples 10 dB down (a third of their amplitude, 0.31 as
+// measured; the music's own swell between two seconds and the next is allowed for), and 0 silences it.
+TEST_F(Menus, TheMusicsVolumeIsHeardAtOnce) {
+    const std::size_t twoSeconds = 2 * kSoundBytesPerSecond;
+    startPlaying(true);
+    std::size_t from = soundBytes();
+    soundWrittenTo(from + twoSeconds);
+    const int full = loudestFrom(from, from + twoSeconds);
+    ASSERT_GE(full, 1000) << "the music was not heard";
+    commandOutput("xdotool windowfocus --sync " + window + " key F2");
+    EXPECT_EQ(waitForExit(spawnProcess({DIALOG_DRIVER, "Settings", "set:Music volume:50"})), 0);
+    // What the mixer had played before the change has reached the file.
+    soundWrittenTo(soundBytes() + kSoundBytesPerSecond / 2);
+    from = soundBytes();
+    soundWrittenTo(from + twoSeconds);
+    const double half = static_cast<double>(loudestFrom(from, from + twoSeconds)) / full;
+    EXPECT_GT(half, 0.25) << "softer than 12 dB down";
+    EXPECT_LT(half, 0.40) << "louder than 8 dB down";
+    EXPECT_EQ(waitForExit(spawnProcess({DIALOG_DRIVER, "Settings", "set:Music volume:0"})), 0);
+    soundFallenSilent();
+    EXPECT_EQ(waitForExit(spawnProcess({DIALOG_DRIVER, "Settings", "press:Close"})), 0);
+    quit();
+    EXPECT_NE(dir.read("config/vumo/settings.ini").find("music_volume=0\n"), std::string::npos);
 }
 
 TEST_F(Menus, AClickLetGoAtOnceCountsEveryTime) {

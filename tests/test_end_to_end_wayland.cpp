@@ -1,8 +1,9 @@
 // The real program under Weston (tests/run_with_weston.sh), natively on Wayland and on X through
 // Xwayland: F11 makes it full screen with the frame's shape kept, black bars beside it on a 16:9
 // output, and a desktop that can draw no title bar for the window is said once, naming the package
-// that brings one; the window's application id is the desktop file's name. The screen is read back
-// from the X window that shows Weston's output.
+// that brings one, as is one that cannot let the dialogs belong to the window; the window's
+// application id is the desktop file's name. The screen is read back from the X window that shows
+// Weston's output.
 #include "end_to_end.h"
 #include "layout/identity.h"
 
@@ -15,6 +16,8 @@
 namespace {
 
 const char kAdvice[] = "libdecor-0-plugin-1-cairo";
+const char kNoForeign[] = "(no xdg-foreign)";
+const std::string kAppId = layout::identity::appId;
 
 std::size_t countOf(const std::string& text, const std::string& word) {
     std::size_t count = 0;
@@ -99,11 +102,12 @@ TEST_F(Wayland, FullScreenKeepsTheFrameShapeAndMissingDecorationsAreSaidOnce) {
         bool onXwayland;
         bool withPlugin;
         std::size_t advice;
+        std::size_t untiedDialogs; // the notes that the dialogs cannot belong to the window
     };
     const Case cases[] = {
-        {"Wayland, libdecor without a plugin", "wayland", false, false, 1},
-        {"Wayland, libdecor's cairo plugin", "wayland", false, true, 0},
-        {"Xwayland", "x11", true, false, 0},
+        {"Wayland, libdecor without a plugin", "wayland", false, false, 1, 1},
+        {"Wayland, libdecor's cairo plugin", "wayland", false, true, 0, 1},
+        {"Xwayland", "x11", true, false, 0, 0},
     };
     const Screen background = picture(VUMO_RUNTIME_DIR "/data/fond.tga");
     const std::string hostDisplay = getenv("DISPLAY");
@@ -141,6 +145,8 @@ TEST_F(Wayland, FullScreenKeepsTheFrameShapeAndMissingDecorationsAreSaidOnce) {
         expectCleanEnd();
         const std::string printed = dir.read("stderr");
         EXPECT_EQ(countOf(printed, kAdvice), c.advice) << ownLines(printed);
+        // Weston has no xdg-foreign, to export the window by for the dialogs: said once, in the log.
+        EXPECT_EQ(countOf(printed, kNoForeign), c.untiedDialogs) << ownLines(printed);
         // The application id docks group the window by, as the client asked the compositor for it.
         if (!c.onXwayland) {
             EXPECT_NE(printed.find("set_app_id(\"" + std::string(layout::identity::appId) + "\")"),

@@ -1,6 +1,7 @@
 // settings.ini through the real reader and writer: files of every kind of damage read key by key,
 // saves that come back as they went, the player's folders found by the desktop's convention.
 #include "game/game.h"
+#include "sound/KSound.h"
 #include "srcs/KPlayerFiles.h"
 #include "srcs/KWindow.h"
 
@@ -19,14 +20,19 @@ struct Settings {
     int width, height;
     bool windowed, landing;
     EPace pace = EPace::classic;
+    bool todaysGame = false;
+    int musicVolume = 100, effectsVolume = 100;
 };
 bool operator==(const Settings& a, const Settings& b) {
     return a.width == b.width && a.height == b.height && a.windowed == b.windowed && a.landing == b.landing &&
-           a.pace == b.pace;
+           a.pace == b.pace && a.todaysGame == b.todaysGame && a.musicVolume == b.musicVolume &&
+           a.effectsVolume == b.effectsVolume;
 }
 std::ostream& operator<<(std::ostream& out, const Settings& s) {
     return out << s.width << "x" << s.height << (s.windowed ? " windowed" : " full screen")
-               << (s.landing ? ", marker on" : ", marker off") << ", pace " << PaceName(s.pace);
+               << (s.landing ? ", marker on" : ", marker off") << ", pace " << PaceName(s.pace)
+               << (s.todaysGame ? ", today's game" : "") << ", music " << s.musicVolume << ", effects "
+               << s.effectsVolume;
 }
 const Settings kDefaults{0, 0, true, true};
 
@@ -42,11 +48,13 @@ protected:
         isWindowed = true;
         gShowLanding = true;
         gPace = EPace::classic;
+        gTodaysGame = false;
+        gMusicVolume = gEffectsVolume = 100;
     }
     static Settings loaded() {
         reset();
         LoadSettings();
-        Settings s{0, 0, isWindowed, gShowLanding, gPace};
+        Settings s{0, 0, isWindowed, gShowLanding, gPace, gTodaysGame, gMusicVolume, gEffectsVolume};
         KWindow::getWindowedSize(&s.width, &s.height);
         return s;
     }
@@ -100,6 +108,14 @@ TEST_F(SettingsFile, BadContentIsIgnoredKeyByKey) {
         {"classic", "[play]\npace=fast\npace=classic\n", kDefaults},
         {"a pace that is no word of ours", "[play]\npace=Fast\nlanding=0\n", {0, 0, true, false}},
         {"a pace outside its section", "[window]\npace=fast\n", kDefaults},
+        {"pace, today's game and volumes",
+         "[play]\npace=fast\ntodays_game=1\n[sound]\nmusic_volume=0\neffects_volume=55\n",
+         {0, 0, true, true, EPace::fast, true, 0, 55}},
+        {"a pace by its name only, as written", "[play]\npace=Relaxed\n", kDefaults},
+        {"a pace by number", "[play]\npace=0\n", kDefaults},
+        {"a pace with more after it", "[play]\npace=fast!\n", kDefaults},
+        {"volumes beyond 0 to 100", "[sound]\nmusic_volume=101\neffects_volume=-1\n", kDefaults},
+        {"volumes of another section", "[play]\nmusic_volume=20\n[window]\neffects_volume=20\n", kDefaults},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,14 +132,17 @@ TEST_F(SettingsFile, ASaveComesBackAsItWentAndLeavesNothingBeside) {
     struct Case {
         Settings saved;
     };
-    const Case cases[] = {{{1920, 1440, true, false, EPace::fast}},
-                          {{640, 480, false, true, EPace::relaxed}},
-                          {{800, 600, true, true, EPace::classic}}};
+    const Case cases[] = {{{1920, 1440, true, false, EPace::relaxed, true, 0, 100}},
+                          {{640, 480, false, true, EPace::fast, false, 100, 37}},
+                          {{800, 600, true, true}}};
     for (const Case& c : cases) {
         KWindow::setWindowedSize(c.saved.width, c.saved.height);
         isWindowed = c.saved.windowed;
         gShowLanding = c.saved.landing;
         gPace = c.saved.pace;
+        gTodaysGame = c.saved.todaysGame;
+        gMusicVolume = c.saved.musicVolume;
+        gEffectsVolume = c.saved.effectsVolume;
         SaveSettings();
         EXPECT_EQ(loaded(), c.saved);
     }
@@ -172,6 +191,38 @@ TEST_F(SettingsFile, TheFoldersFollowTheDesktopsConvention) {
     EXPECT_STREQ(KPlayerFiles::dataFilePath("scores.ini"), "");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", home.c_str(), 1);
+}
+
+// The player's volume over the levels the game plays its sounds at, through the engine's own law
+// (hundredths of a decibel for each percent): 100 leaves a sound as it is, 50 is 10 dB softer (heard as
+// half as loud), 25 is 20 dB softer, and 0 is silence, whatever the sound's own level.
+TEST(PlayerVolume, EachHalvingIsTenDecibelsSofterAndNoneIsSilence) {
+    struct Case {
+        const char* name;
+        int level, playerVolume;
+        double softerBy; // dB below the sound's own level; negative: silence
+    };
+    const Case cases[] = {
+        {"effects, full", 100, 100, 0},       {"effects, half", 100, 50, 10},
+        {"effects, quarter", 100, 25, 20},    {"music, full", 50, 100, 0},
+        {"music, half", 50, 50, 10},          {"music, quarter", 50, 25, 20},
+        {"paused music, half", 25, 50, 10},   {"a third, half", 33, 50, 10},
+        {"effects, none", 100, 0, -1},        {"music, none", 50, 0, -1},
+        {"a silent sound, full", 0, 100, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int volume = HeardVolume(c.level, c.playerVolume);
+        ASSERT_GE(volume, 0);
+        ASSERT_LE(volume, 100);
+        if (c.softerBy < 0) {
+            EXPECT_EQ(volume, 0) << "the engine's silence";
+            continue;
+        }
+        const double softer = (fechnerTable[volume] - fechnerTable[c.level]) / 100.0;
+        // The engine's table has no finer steps than this around these levels.
+        EXPECT_NEAR(softer, c.softerBy, 1.5);
+    }
 }
 
 } // namespace

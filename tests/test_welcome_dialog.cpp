@@ -171,6 +171,26 @@ TEST_F(WelcomeDialog, EnterAfterMoreGamesPressesOk) {
     EXPECT_EQ(openedAddresses(), "https://games.example/more\n") << "opened once";
 }
 
+// Full screen switched in the settings window shows in the dialog's box once the window is closed,
+// and Enter then answers the dialog as Ok, rather than opening the window again.
+TEST_F(WelcomeDialog, TheSettingsWindowsFullScreenShowsInTheBoxAndEnterThenPressesOk) {
+    setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+    int failed = 0;
+    std::thread drivers([&] {
+        const std::vector<std::vector<std::string>> steps = {
+            {DIALOG_DRIVER, kCaption, "click:Settings\u2026"},
+            {DIALOG_DRIVER, "Settings", "press:Full screen", "press:Close", "gone"},
+            {DIALOG_DRIVER, kCaption, "is:Play Full Screen:on", "key:Return", "gone"},
+        };
+        for (const auto& step : steps) failed += waitForExit(spawnProcess(step)) != 0;
+    });
+    EXPECT_TRUE(ShowWelcomeDialog());
+    drivers.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(isWindowed);
+    unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(WelcomeDialog, NeitherEscapeNorTheWindowsCloseDismissIt) {
     EXPECT_FALSE(answer({"key:Escape", "open", "press:Quit"}));
 

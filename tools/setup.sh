@@ -11,7 +11,7 @@ if [ "${VUMO_SETUP_DONE:-}" = 1 ]; then exit 0; fi
 
 play=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libsdl2-image-dev libwayland-dev libasound2-dev
+  libsdl2-dev libsdl2-image-dev libwayland-dev wayland-protocols libasound2-dev
   libvorbis-dev libogg-dev libdumb1-dev
   libgtk-3-dev libcairo2-dev libfreetype-dev libjpeg-dev fonts-dejavu-core
   libgl-dev libgl1-mesa-dri
@@ -26,7 +26,7 @@ test=(
   clang clang-format libclang-rt-dev
   at-spi2-core python3 python3-pyatspi dbus dbus-x11
   desktop-file-utils man-db librsvg2-bin git
-  weston xwayland libdecor-0-plugin-1-cairo
+  weston xwayland libdecor-0-plugin-1-cairo sway
   # What a player's desktop has, so that the tests meet the program as it runs there: a window
   # manager, X's and Ghostscript's fonts, a sound server.
   openbox xfonts-base fonts-urw-base35 pulseaudio

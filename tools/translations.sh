@@ -4,8 +4,8 @@
 #                                  language's po/<language>.po (new words come in untranslated)
 #   tools/translations.sh check    fails when po/vumo.pot differs from what the sources make, or a
 #                                  language of po/LINGUAS leaves a word untranslated, fuzzy or out
-# The words are the texts marked _() or N_() in game/ and tools/data_maker/ (the dialogs, the boxes,
-# the pictures' words and the help page), the menu entry's and the AppStream entry's.
+# The words are the texts marked _() or N_() in game/, the settings window and tools/data_maker/ (the
+# dialogs, the boxes, the pictures' words and the help page), the menu entry's and the AppStream entry's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,7 @@ header=(--package-name='Vumo!' --package-version=1.0 --msgid-bugs-address=develo
 template() {
   local out=$1
   # Sorted by file, so that the template does not change with the order the shell lists them in.
-  mapfile -t sources < <(LC_ALL=C ls game/*.cpp tools/data_maker/*.cpp | LC_ALL=C sort)
+  mapfile -t sources < <(LC_ALL=C ls game/*.cpp platform/gtk_settings.cpp tools/data_maker/*.cpp | LC_ALL=C sort)
   # The help page's builders (tools/data_maker/help_page.cpp) translate the texts they are given.
   xgettext --from-code=UTF-8 --language=C++ --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: \
     --keyword=para --keyword=heading --keyword=row:1 --keyword=cell --keyword=pictured:2 \
