@@ -13,6 +13,8 @@ namespace sheet = layout::sheet;
 
 void DoOneFrame(long& fall) {
     KGraphic::setDefaultWorldView();
+    // Everything below reads the frame's input as this leaves it.
+    TakeTheFrameInput();
     DoTheKeys();
     FollowThePause();
     if (!gPaused) AdvanceTheGame(fall);
@@ -38,6 +40,7 @@ void DoOneFrame(long& fall) {
     DrawTheBall();
     if (gGameover) DisplayGameOver();
     DisplayPause();
+    DisplayReplayMark();
     surf_mouse->blitAlphaRect(0, 0, surf_mouse->fimageWidth, surf_mouse->fimageHeight,
                               static_cast<short>(KInput::getMouseX() - screen::pointerTipX),
                               static_cast<short>(KInput::getMouseY() - screen::pointerTipY), false, false);

@@ -85,7 +85,7 @@ void DoTheMenus() {
 
     if (!bt) {
         linkOpenedThisPress = false;
-    } else if (inside(mx, my, screen::linkArea) && !linkOpenedThisPress) {
+    } else if (inside(mx, my, screen::linkArea) && !linkOpenedThisPress && !gReplaying) {
         linkOpenedThisPress = true;
         KMiscTools::launchURL(kHomePage, false);
     }
@@ -98,10 +98,11 @@ void DoTheMenus() {
                overQuit);
 
     const bool click = !bt && mainMenuOldbt;
-    if (overQuit && click) PressQuit();
+    // A game being watched again only starts as it did; the watcher's buttons are their own.
+    if (overQuit && click && !gReplaying) PressQuit();
     if (click && gGameover && overPlay) PressPlay();
     // The best score's figure opens the table of best games.
-    if (click && inside(mx, my, screen::bestScoreArea)) ShowBestGames(-1);
+    if (click && inside(mx, my, screen::bestScoreArea) && !gReplaying) ShowBestGames(-1);
     mainMenuOldbt = bt;
 }
 
@@ -112,7 +113,8 @@ void PressQuit() {
 
 void PressPlay() {
     PlayEffect(snd_click, gVolumeSfx);
-    PickTheGameSeed();
+    // A game watched again keeps its recorded seed.
+    if (!gReplaying) PickTheGameSeed();
     StartGame();
 }
 
@@ -148,7 +150,7 @@ void DoThePrefMenu() {
         const sMenu& entry = Menu[i];
         const bool over = inside(mx, my, {entry.x1, entry.y1, entry.x2, entry.y2});
         drawButton(entry.sx1, entry.sy1, entry.sx2, entry.sy2, entry.dx, entry.dy, over);
-        if (!over || !click) continue;
+        if (!over || !click || gReplaying) continue;
         if (i == kMusicSwitch) ToggleMusic();
         if (i == kEffectsSwitch) ToggleEffects();
         if (i == kHelp) OpenHelpPage();

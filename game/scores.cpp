@@ -167,7 +167,10 @@ bool SaveScoreEntry(const sScoreRow& game) {
     gScoreCount = 0;
     KKeyFile held;
     if (held.load(file)) readRows(held);
-    EnterScore(game.score, game.name, game.date, game.seconds);
+    static sScoreRow before[kScoreRows];
+    const int beforeCount = gScoreCount;
+    std::memcpy(before, gScores, sizeof before);
+    const int row = EnterScore(game.score, game.name, game.date, game.seconds);
     static char text[kScoreRows * (kNameBytes * 3 + 128) + 32];
     int length = std::snprintf(text, sizeof text, "[%s]\n", kSection);
     for (int i = 0; i < gScoreCount; ++i) {
@@ -178,7 +181,9 @@ bool SaveScoreEntry(const sScoreRow& game) {
                                 "score%d=%.0f\nname%d=%s\ndate%d=%s\nseconds%d=%ld\n", i + 1, row.score,
                                 i + 1, name, i + 1, row.date, i + 1, row.seconds);
     }
-    return file.replace(text, static_cast<std::size_t>(length));
+    if (!file.replace(text, static_cast<std::size_t>(length))) return false;
+    KeepReplayOf(row >= 0 ? &gScores[row] : nullptr, before, beforeCount);
+    return true;
 }
 
 int EnterScore(double score, const char* name, const char* date, long seconds) {

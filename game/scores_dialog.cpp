@@ -145,6 +145,9 @@ void FollowTheGameEnd() {
 void EnterTheEndedGame() {
     if (!gScorePending) return;
     gScorePending = false;
+    EndRecording();
+    // A game watched again is in the table already.
+    if (gReplaying) return;
     if (!KPlayerFiles::getPlayerName(accountName, sizeof accountName))
         std::snprintf(accountName, sizeof accountName, "Player");
     char date[11];

@@ -25,6 +25,8 @@ constexpr sRect effectsSwitch = {398, 425, 444, 443};
 constexpr sRect speedBonus = {9, 469, 38, 497};
 constexpr sRect hammerBonus = {45, 469, 69, 496};
 constexpr sRect bombBonus = {72, 468, 98, 493};
+// Drawn over the lid while a recorded game is watched.
+constexpr sRect replay = {400, 100, 500, 130};
 // Drawn over the field while the game is paused.
 constexpr sRect paused = {300, 0, 500, 50};
 // Where the ball will land: an outline drawn 3 pixels up and left of the cube it frames, and the word

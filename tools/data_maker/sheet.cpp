@@ -179,6 +179,18 @@ void paintPaused(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+void paintReplay(cairo_t* cr) {
+    const Rect& r = sheet::replay;
+    cairo_save(cr);
+    cairo_translate(cr, r.x1, r.y1);
+    paintTitlePlate(cr, r, 7, {{0, {0.30, 0.06, 0.06}, 0.90}, {1, {0.12, 0.02, 0.02}, 0.94}},
+                    {1.0, 0.60, 0.45});
+    useFont(cr, Fonts::bold(), 18);
+    gradientText(cr, "REPLAY", r.width() / 2.0, 22, Align::centre, {1.0, 0.95, 0.85}, {1.0, 0.55, 0.35}, 14,
+                 {0.20, 0.02, 0.02}, 2.5);
+    cairo_restore(cr);
+}
+
 // A glowing frame around one cell, clear inside so that the cube under it shows.
 void paintLanding(cairo_t* cr) {
     const Rect& r = sheet::landing;
@@ -238,6 +250,7 @@ std::vector<NamedRect> sheetRectangles() {
                                   {"hammer", sheet::hammerBonus},
                                   {"bomb", sheet::bombBonus},
                                   {"paused", sheet::paused},
+                                  {"replay", sheet::replay},
                                   {"landing", sheet::landing},
                                   {"out", sheet::landingOut},
                               });
@@ -266,6 +279,7 @@ cairo_surface_t* paintSheet() {
     paintBonusIcon(cr, Bonus::hammer, sheet::hammerBonus.x1, sheet::hammerBonus.y1);
     paintBonusIcon(cr, Bonus::bomb, sheet::bombBonus.x1, sheet::bombBonus.y1);
     paintPaused(cr);
+    paintReplay(cr);
     paintLanding(cr);
     paintLandingOut(cr);
     cairo_destroy(cr);
