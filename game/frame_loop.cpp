@@ -14,7 +14,7 @@ namespace sheet = layout::sheet;
 void DoOneFrame(long& fall) {
     KGraphic::setDefaultWorldView();
     // Everything below reads the frame's input as this leaves it.
-    TakeTheFrameInput();
+    TakeTheFrameInput(fall);
     DoTheKeys();
     FollowThePause();
     if (!gPaused) AdvanceTheGame(fall);

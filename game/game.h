@@ -111,12 +111,15 @@ struct sFrameInput {
 };
 bool operator==(const sFrameInput& a, const sFrameInput& b);
 
-// A recorded game's header: the versions it was made by, the game's pace and seed, its length in
-// frames, and its result: the final score and a digest of the score and the field.
+// A recorded game's header: the versions it was made by, the game's pace and seed, what the rules
+// carried into it from the game before (the cube clock's count and the drain's cell, as of its first
+// frame), its length in frames, and its result: the final score and a digest of the score and field.
 struct sReplayHeader {
     char program[16];
     EPace pace;
     uint32_t seed;
+    int32_t cubeClock;
+    uint8_t drain;
     uint32_t frames;
     double score;
     uint32_t result;
@@ -131,7 +134,7 @@ const std::size_t kReplayBytes = 256 * 1024;
 class KReplayWriter {
 public:
     explicit KReplayWriter(unsigned char* image);
-    void begin(EPace pace, uint32_t seed);
+    void begin(EPace pace, uint32_t seed, int32_t cubeClock, uint8_t drain);
     // False, and the game no longer recorded, once the image is full.
     bool add(const sFrameInput& frame);
     // The header completed with the result; the image's size, or 0 for a game that did not fit.
@@ -172,7 +175,8 @@ const char* ReplayFaultText(EReplayFault fault);
 extern bool gReplaying;
 // At the top of every frame: the frame's input recorded into the game being played, or, while a
 // recorded game is watched, that game's next frame given to KInput in place of the one taken.
-void TakeTheFrameInput();
+// `fall` is the frame loop's drain index as the frame starts.
+void TakeTheFrameInput(long fall);
 // Whether the game's window has the focus, as the rules see it (recorded, while watching).
 bool GameHasFocus();
 // A game starts: its recording begins with the frame before, whose button the menus remember.
@@ -194,6 +198,13 @@ void WatchedGameEnded();
 bool LoadReplay(const char* path);
 // Plays the game LoadReplay accepted.
 void PlayLoadedReplay();
+// Its frames one at a time, for a caller of its own: the game's state set for its start (the drain
+// index for the frame loop returned); one frame
+// of it (after its end, the end held still), false once it has ended; and the state given back, true
+// when it ended as recorded: in its last frame, on its score and field.
+long BeginWatching();
+bool WatchOneFrame(long& fall);
+bool EndWatching();
 // "REPLAY" over the lid while watching.
 void DisplayReplayMark();
 // Plays the recorded game in the file at `path` in the game window, at 1x or 4x (Tab switches),

@@ -12,9 +12,12 @@ namespace {
 
 const char kMagic[8] = {'V', 'U', 'M', 'O', 'G', 'A', 'M', 'E'};
 const unsigned char kFormat = 1;
-// magic, format, pace, program, seed, frames, score, result, frames' size, frames' checksum
+// magic, format, pace, program, seed, frames, score, result, frames' size, frames' checksum, the
+// cube clock and the drain
 const std::size_t kProgramAt = 10, kSeedAt = 26, kFramesAt = 30, kScoreAt = 34, kResultAt = 42, kSizeAt = 46,
-                  kSumAt = 50, kHeaderBytes = 54;
+                  kSumAt = 50, kClockAt = 54, kDrainAt = 58, kHeaderBytes = 59;
+// The drain's cells: the bottom row's.
+const unsigned kDrainFirst = kFieldCells - kFieldSize, kDrainLast = kFieldCells - 1;
 // The most a frame's record takes: its tag, the pointer, both key words, the modifiers, the stick.
 const std::size_t kLargestFrame = 1 + 4 + 4 + 4 + 2 + 4;
 const unsigned kRun = 0x80, kLongestRun = 128;
@@ -55,7 +58,7 @@ bool operator==(const sFrameInput& a, const sFrameInput& b) {
 
 KReplayWriter::KReplayWriter(unsigned char* image) : _image(image) {}
 
-void KReplayWriter::begin(EPace pace, uint32_t seed) {
+void KReplayWriter::begin(EPace pace, uint32_t seed, int32_t cubeClock, uint8_t drain) {
     std::memset(_image, 0, kHeaderBytes);
     std::memcpy(_image, kMagic, sizeof kMagic);
     _image[8] = kFormat;
@@ -63,6 +66,8 @@ void KReplayWriter::begin(EPace pace, uint32_t seed) {
     std::strncpy(reinterpret_cast<char*>(_image + kProgramAt), VUMO_VERSION,
                  sizeof sReplayHeader{}.program - 1);
     put(_image + kSeedAt, seed, 4);
+    put(_image + kClockAt, static_cast<uint32_t>(cubeClock), 4);
+    _image[kDrainAt] = drain;
     _size = kHeaderBytes;
     _frames = 0;
     _full = false;
@@ -156,6 +161,9 @@ EReplayFault CheckReplay(const unsigned char* image, std::size_t size, sReplayHe
     const uint64_t scoreBits = get(image + kScoreAt, 8);
     std::memcpy(&header->score, &scoreBits, sizeof header->score);
     header->result = static_cast<uint32_t>(get(image + kResultAt, 4));
+    header->cubeClock = static_cast<int32_t>(static_cast<uint32_t>(get(image + kClockAt, 4)));
+    header->drain = image[kDrainAt];
+    if (header->drain < kDrainFirst || header->drain > kDrainLast) return EReplayFault::damaged;
     if (get(image + kSizeAt, 4) != size - kHeaderBytes) return EReplayFault::wrongLength;
     if (get(image + kSumAt, 4) != digest(image + kHeaderBytes, size - kHeaderBytes))
         return EReplayFault::damaged;

@@ -33,6 +33,7 @@ bool toldTooLong = false;
 // The frame before the one being played, which a game that starts in this frame begins with.
 sFrameInput previous{};
 sFrameInput current{};
+long previousFall = 0, currentFall = 0;
 // The focus as the frame being watched had it.
 bool watchedFocus = true;
 
@@ -87,7 +88,7 @@ bool sameGame(const sScoreRow& a, const sScoreRow& b) {
 
 } // namespace
 
-void TakeTheFrameInput() {
+void TakeTheFrameInput(long fall) {
     if (gReplaying) {
         sFrameInput frame{};
         if (NextWatchedFrame(&frame)) giveInput(frame);
@@ -95,6 +96,8 @@ void TakeTheFrameInput() {
     }
     previous = current;
     current = capturedInput();
+    previousFall = currentFall;
+    currentFall = fall;
     if (recording && !writer.add(current)) recording = false;
 }
 
@@ -104,7 +107,7 @@ bool GameHasFocus() {
 
 void BeginRecording() {
     if (gReplaying) return;
-    writer.begin(gPace, gGameSeed);
+    writer.begin(gPace, gGameSeed, timer, static_cast<uint8_t>(previousFall));
     writer.add(previous);
     writer.add(current);
     recording = true;

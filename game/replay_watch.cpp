@@ -74,10 +74,16 @@ bool LoadReplay(const char* path) {
     return false;
 }
 
-void PlayLoadedReplay() {
-    if (watchedSize == 0) return;
-    const EPace pace = gPace;
-    const uint32_t seed = gGameSeed;
+namespace {
+
+EPace paceBefore = EPace::classic;
+uint32_t seedBefore = 0;
+
+} // namespace
+
+long BeginWatching() {
+    paceBefore = gPace;
+    seedBefore = gGameSeed;
     gPace = header.pace;
     gGameSeed = header.seed;
     // As before any game: over, nothing to enter, the ball at rest; the recording's first frame is the
@@ -90,34 +96,47 @@ void PlayLoadedReplay() {
     framesGiven = 0;
     lastGiven = sFrameInput{};
     ended = endedAsRecorded = false;
+    timer = header.cubeClock;
     gReplaying = true;
     KInput::discardInput();
-    long fall = BeginFrameLoop();
+    return header.drain;
+}
+
+bool WatchOneFrame(long& fall) {
+    DoOneFrame(fall);
+    // A game that goes on past its recording is not the game that was recorded.
+    if (framesGiven >= header.frames) ended = true;
+    return !ended;
+}
+
+bool EndWatching() {
+    gReplaying = false;
+    gPace = paceBefore;
+    gGameSeed = seedBefore;
+    gGameover = true;
+    gScorePending = false;
+    KInput::discardInput();
+    return ended && endedAsRecorded;
+}
+
+void PlayLoadedReplay() {
+    if (watchedSize == 0) return;
+    long fall = BeginWatching();
     int speed = 1;
     int held = 0;
     bool buttonWasUp = false;
     while (!KWindow::isQuit() && held < kHoldFrames) {
         if (watcherEnds(&buttonWasUp)) break;
         if (KInput::isKeyPressed(K_VK_TAB)) speed = speed == 1 ? kFastSpeed : 1;
-        for (int i = 0; i < (ended ? 1 : speed); ++i) {
-            DoOneFrame(fall);
-            if (!ended && framesGiven >= header.frames) {
-                // The game went on past its recording: not the game that was recorded.
-                ended = true;
-                endedAsRecorded = false;
-            }
-        }
+        // Once ended, one frame a flip: the end held still.
+        for (int i = 0; i < speed && WatchOneFrame(fall); ++i) continue;
         if (ended && !endedAsRecorded) break;
         if (ended) ++held;
         KWindow::flipBackBuffer(false);
     }
-    gReplaying = false;
-    gPace = pace;
-    gGameSeed = seed;
-    gGameover = true;
-    gScorePending = false;
-    KInput::discardInput();
-    if (ended && !endedAsRecorded)
+    const bool mismatched = ended && !endedAsRecorded;
+    EndWatching();
+    if (mismatched)
         KMiscTools::messageBox("Vumo!", "The recorded game did not end as it was recorded: this version of "
                                         "Vumo! plays it differently.");
 }
