@@ -54,5 +54,6 @@ void DoTheGame() {
         // only once it has shown "PAUSED".
         KWindow::flipBackBuffer(gGameover || gPaused);
         if (KWindow::isQuit()) return;
+        WatchTheChosenGame();
     }
 }

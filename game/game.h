@@ -67,8 +67,11 @@ void SetScoreName(sScoreRow& row, const char* name);
 extern bool gScorePending;
 // Frames of the current game played (not paused), counted by AdvanceTheGame.
 extern long gPlayedFrames;
-// Shows the table; with `newRow` of a game just entered, asks its name with that row selected.
+// Shows the table; with `newRow` of a game just entered, asks its name with that row selected. Its
+// Watch button asks for the chosen game's recording, while no game is being played.
 void ShowBestGames(int newRow);
+// Between frames: the game the table's Watch asked for, watched.
+void WatchTheChosenGame();
 // Once a frame: a game just ended that makes the table is entered, named and saved, once its last
 // flight is down.
 void FollowTheGameEnd();

@@ -16,7 +16,7 @@ long gPlayedFrames = 0;
 
 namespace {
 
-enum { kOk = 1, kHeadline = 10, kNameLabel = 11, kName = 12, kTable = 13 };
+enum { kOk = 1, kWatch = 2, kHeadline = 10, kNameLabel = 11, kName = 12, kTable = 13 };
 
 using Kind = KDialog::ControlKind;
 
@@ -32,6 +32,7 @@ const KDialog::Control kEntryControls[] = {
 const KDialog::Control kViewControls[] = {
     {Kind::Label, kHeadline, "", 8, 6, 220, 12},
     {Kind::Table, kTable, kColumns, 8, 22, 220, 138},
+    {Kind::PushButton, kWatch, "Watch", 120, 166, 50, 16},
     {Kind::DefaultPushButton, kOk, "Ok", 178, 166, 50, 16},
 };
 const int kDialogWidth = 236, kDialogHeight = 188;
@@ -57,6 +58,9 @@ const KDialog::Template kViewDialog = {
 
 // The row the player is naming, or -1 while the table is only looked at.
 int namedRow = -1;
+// The recording the player asked to watch from the table, played once the dialog is gone; empty when
+// none is.
+char watchPath[260];
 // The account's name, which a name left empty becomes.
 char accountName[kNameBytes];
 
@@ -102,6 +106,17 @@ bool BestGamesProc(KDialog::Handle* dialog, KDialog::Message message, int contro
             KDialog::getText(dialog, kName, name, sizeof name);
             SetScoreName(gScores[namedRow], name);
             fillTable(dialog);
+        } else if (control == kWatch) {
+            const int row = KDialog::getTableSelection(dialog, kTable);
+            if (row < 0 || row >= gScoreCount) {
+                KDialog::setText(dialog, kHeadline, "Choose a game to watch, then Watch.");
+            } else if (!gGameover || gScorePending) {
+                // Watching would end the game being played.
+                KDialog::setText(dialog, kHeadline, "A game can be watched once this one is over.");
+            } else {
+                std::snprintf(watchPath, sizeof watchPath, "%s", ReplayPathOf(gScores[row]));
+                KDialog::end(dialog, 1);
+            }
         } else if (control == kOk || control == KDialog::kCancel) {
             KDialog::end(dialog, 1);
         }
@@ -127,6 +142,14 @@ void ShowBestGames(int newRow) {
     namedRow = -1;
     // Keys and clicks that reached the game window while the table was up were not meant for it.
     KInput::discardInput();
+}
+
+void WatchTheChosenGame() {
+    if (watchPath[0] == '\0') return;
+    char path[sizeof watchPath];
+    std::snprintf(path, sizeof path, "%s", watchPath);
+    watchPath[0] = '\0';
+    WatchReplay(path);
 }
 
 void SaveGameBeingNamed() {
