@@ -128,7 +128,16 @@ struct sReplayHeader {
     uint32_t result;
 };
 // Why a recorded game cannot be played.
-enum class EReplayFault { none, notAReplay, otherFormat, otherProgram, damaged, wrongLength, tooLong };
+enum class EReplayFault {
+    none,
+    missing,
+    notAReplay,
+    otherFormat,
+    otherProgram,
+    damaged,
+    wrongLength,
+    tooLong
+};
 // The largest recorded game, header and frames: about an hour of play at the usual few bytes a second.
 const std::size_t kReplayBytes = 256 * 1024;
 

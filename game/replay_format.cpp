@@ -253,6 +253,8 @@ const char* ReplayFaultText(EReplayFault fault) {
     switch (fault) {
     case EReplayFault::none:
         return "";
+    case EReplayFault::missing:
+        return "There is no such file of yours, or it is empty.";
     case EReplayFault::notAReplay:
         return "The file is no recorded game of Vumo!.";
     case EReplayFault::otherFormat:

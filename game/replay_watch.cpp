@@ -67,7 +67,7 @@ void WatchedGameEnded() {
 bool LoadReplay(const char* path) {
     watchedSize = KSaveFile::load(path, watched, sizeof watched);
     const EReplayFault fault =
-        watchedSize == 0 ? EReplayFault::notAReplay : CheckReplay(watched, watchedSize, &header);
+        watchedSize == 0 ? EReplayFault::missing : CheckReplay(watched, watchedSize, &header);
     if (fault == EReplayFault::none) return true;
     watchedSize = 0;
     tell(path, ReplayFaultText(fault));
