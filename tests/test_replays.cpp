@@ -229,6 +229,9 @@ TEST_F(Replays, ScriptedGamesReplayThroughTheirRecordedTraces) {
         EXPECT_TRUE(asRecorded);
         EXPECT_EQ(replayedFrames, frames);
         EXPECT_EQ(replayed, played);
+        // Kept for the suite that watches one from the table of the real program.
+        std::ofstream(std::string(VUMO_REPLAYS_OUT "/") + script.name + ".vumogame", std::ios::binary)
+            << fileText(dir.file("game"));
 
         const std::string tracePath = std::string(VUMO_SOURCE_DIR "/tests/replays/") + script.name + ".trace";
         if (std::getenv("VUMO_RERECORD")) {
