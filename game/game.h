@@ -34,6 +34,54 @@ void SaveHiscore();
 void LoadSettings();
 void SaveSettings();
 
+// ---- The game's kind and its random numbers -------------------------------------------------
+
+// The pace of the cube clock; each pace keeps its own table of best games.
+enum class EPace : uint8_t { relaxed, classic, fast };
+// The pace of the next game; settings.ini [play] pace = relaxed | classic | fast (classic by default).
+extern EPace gPace;
+// The next game is today's game: its cubes and bonuses drawn from a seed made from the local date.
+extern bool gTodaysGame;
+// The seed of the game being played (or about to start); each game seeds its own random numbers from it.
+extern uint32_t gGameSeed;
+
+// The game being played (or last played), as its start found gPace and gTodaysGame. Today's game is
+// always at Classic's pace, so that every player of a day plays the same game; gGameDay is its local
+// day (YYYY-MM-DD), the one its seed was made from.
+extern EPace gGamePace;
+extern bool gGameIsTodays;
+extern char gGameDay[11];
+
+// The frames from one cube of the cube clock to the next at `pace`, while its difficulty is
+// `difficulty` (100 at a game's start, a row's cubes later one less, down to 10).
+int CubeWait(EPace pace, int difficulty);
+// The pace's word in settings.ini and scores.ini: relaxed, classic, fast.
+const char* PaceName(EPace pace);
+// The pace of that word; false for any other.
+bool PaceFromName(const char* name, EPace* pace);
+// Between games, the next game's pace moves on: Relaxed, Classic, Fast, Relaxed again; with today's game
+// chosen, the next game becomes a normal one at gPace.
+void ChangeThePace();
+// Between games, the next game becomes today's game, or a normal one again.
+void ChooseTodaysGame();
+
+// Today in the local calendar (YYYY-MM-DD); false, and empty, when the clock gives none.
+bool LocalToday(char (&day)[11]);
+// The day `count` days before `day` (YYYY-MM-DD) into `earlier`; false when `day` is no date.
+bool DaysBefore(const char* day, int count, char (&earlier)[11]);
+// Today's game's seed for the local day `day` (YYYY-MM-DD): the date as the number YYYYMMDD.
+uint32_t DaySeed(const char* day);
+// The day a seed of DaySeed was made from; false when `seed` is none of them.
+bool SeedDay(uint32_t seed, char (&day)[11]);
+
+// Starts the game's generator over from `seed`: the same seed deals the same cubes and bonuses in every
+// build.
+void SeedTheGame(uint32_t seed);
+// The game's next draw, from 0 to `below` - 1 (0 when `below` is not positive).
+int GameRandom(int below);
+// The seed of a game the player starts: today's game's from the local date, any other from the clock.
+void PickTheGameSeed();
+
 // ---- The table of best games ----------------------------------------------------------------
 
 const int kScoreRows = 10;
@@ -49,12 +97,23 @@ struct sScoreRow {
 // Best first; gScoreCount rows are in use.
 extern sScoreRow gScores[kScoreRows];
 extern int gScoreCount;
+// Which table: a pace's, or one day's of today's game.
+struct sScoreTable {
+    EPace pace;   // read only for a pace's table
+    char day[11]; // YYYY-MM-DD for a day's table; empty for a pace's
+};
+// The table gScores holds, that LoadScores reads and SaveScoreEntry saves into.
+extern sScoreTable gScoreTable;
+// The table of the game being played or last played; with `next`, between games, of the game the
+// player would start now.
+sScoreTable TableOfTheGame(bool next);
 
-// Reads scores.ini of the player's data folder; a missing or garbled file gives the rows it holds
-// whole, or none.
+// Reads gScoreTable from scores.ini of the player's data folder; a missing or garbled file gives the
+// rows it holds whole, or none.
 void LoadScores();
-// Saves a game into scores.ini: under the file's lock, the table read again (another copy of the game
-// may have saved since), the game entered where it belongs, and the file replaced whole. False when
+// Saves a game into gScoreTable of scores.ini: under the file's lock, every table read again (another
+// copy of the game may have saved since), the game entered where it belongs, the days of today's game
+// past the last 30 dropped, and the file replaced whole. False when
 // it could not; the table then holds what was read.
 bool SaveScoreEntry(const sScoreRow& game);
 // Puts a game into the table where its score belongs (after the equal ones already there): its row,
@@ -80,25 +139,6 @@ void EnterTheEndedGame();
 // While a game's name is being asked for: that game saved into the table with the name the dialog
 // holds now, for a run that ends before the dialog returns (its display gone).
 void SaveGameBeingNamed();
-
-// ---- The game's kind and its random numbers -------------------------------------------------
-
-// The pace of the cube clock; each pace keeps its own table of best games.
-enum class EPace : uint8_t { relaxed, classic, fast };
-// The pace of the next game; settings.ini [play] pace = relaxed | classic | fast (classic by default).
-extern EPace gPace;
-// The next game is today's game: its cubes and bonuses drawn from a seed made from the local date.
-extern bool gTodaysGame;
-// The seed of the game being played (or about to start); each game seeds its own random numbers from it.
-extern uint32_t gGameSeed;
-
-// Starts the game's generator over from `seed`: the same seed deals the same cubes and bonuses in every
-// build.
-void SeedTheGame(uint32_t seed);
-// The game's next draw, from 0 to `below` - 1 (0 when `below` is not positive).
-int GameRandom(int below);
-// The seed of a game the player starts: today's game's from the local date, any other from the clock.
-void PickTheGameSeed();
 
 // ---- Recorded games --------------------------------------------------------------------------
 

@@ -23,10 +23,10 @@ void advanceBonusClock() {
     }
 }
 
-// One cube every difficulty + 1 frames, left to right; each new row one frame faster.
+// A cube every CubeWait frames, left to right; each new row one step faster.
 void advanceCubeClock() {
     ++timer;
-    if (timer <= difficulty) return;
+    if (timer < CubeWait(gGamePace, difficulty)) return;
     timer = 0;
     if (brickIndex >= kFieldSize) {
         brickIndex = 0;
@@ -48,6 +48,8 @@ void drainBottomRow(long& fall) {
 void StartGame() {
     // Play pressed while the last game's final flight is still up: that game counts as it stands.
     EnterTheEndedGame();
+    gGameIsTodays = gTodaysGame && SeedDay(gGameSeed, gGameDay);
+    gGamePace = gGameIsTodays ? EPace::classic : gPace;
     SeedTheGame(gGameSeed);
     EmptyGameField();
     InitBoule();
@@ -72,7 +74,8 @@ void StartGame() {
 }
 
 void PickTheGameSeed() {
-    gGameSeed = KMiscTools::getTheTicks();
+    char today[11];
+    gGameSeed = gTodaysGame && LocalToday(today) ? DaySeed(today) : KMiscTools::getTheTicks();
 }
 
 long BeginFrameLoop() {

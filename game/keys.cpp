@@ -1,6 +1,6 @@
 // What the keys and the gamepad's buttons ask for, once a frame: Play while the game is over, pause
 // and resume while it runs, the switches and buttons of the play screen, the landing marker's switch,
-// full screen and the table of best games.
+// full screen, the table of best games, and between games the next game's pace and today's game.
 #include "game/game.h"
 
 #include "srcs/KInput.h"
@@ -37,6 +37,8 @@ void DoTheKeys() {
     if (pressed(K_VK_E)) ToggleEffects();
     if (pressed(K_VK_F1)) OpenHelpPage();
     if (pressed(K_VK_S)) ShowBestGames(-1);
+    if (pressed(K_VK_C)) ChangeThePace();
+    if (pressed(K_VK_T)) ChooseTodaysGame();
     if (pressedWith(K_VK_Q, K_MOD_CONTROL)) PressQuit();
     if (pressed(K_VK_F11) || pressedWith(K_VK_RETURN, K_MOD_ALT)) KWindow::toggleFullScreen();
 }

@@ -1,5 +1,6 @@
-// The buttons on the play screen: Play, Quit and the home-page link; the music, effects and Help
-// switches; the strike lines of switches that are off; the game-over picture.
+// The buttons on the play screen: Play, Quit and the home-page link; the next game's pace and today's
+// game's switch; the music, effects and Help switches; the strike lines of switches that are off; the
+// game-over picture.
 #include "game/game.h"
 
 #include "layout/rect.h"
@@ -71,9 +72,32 @@ unsigned char toggled(unsigned char value) {
     return value == 1 ? 0 : 1;
 }
 
+void strikeAt(int x, int y, int fromX, int toX) {
+    KGraphic::drawLine(x + fromX, y + screen::strikeDown, x + toX, y + screen::strikeDown, 1.0f, 0.8f, 0.4f,
+                       1.0f);
+}
+
 void strike(const sMenu& entry, int fromX, int toX) {
-    KGraphic::drawLine(entry.dx + fromX, entry.dy + screen::strikeDown, entry.dx + toX,
-                       entry.dy + screen::strikeDown, 1.0f, 0.8f, 0.4f, 1.0f);
+    strikeAt(entry.dx, entry.dy, fromX, toX);
+}
+
+void drawPicture(const layout::sRect& picture, int x, int y, bool swollen) {
+    drawButton(static_cast<short>(picture.x1), static_cast<short>(picture.y1), static_cast<short>(picture.x2),
+               static_cast<short>(picture.y2), static_cast<short>(x), static_cast<short>(y), swollen);
+}
+
+// The pace and today's switch say what the game being played is, and between games what the next
+// one will be, which they then choose.
+void doTheGameChoice(long mx, long my, bool click) {
+    const bool todays = gGameover ? gTodaysGame : gGameIsTodays;
+    const EPace pace = todays ? EPace::classic : gGameover ? gPace : gGamePace;
+    const bool overPace = gGameover && inside(mx, my, screen::paceArea);
+    const bool overToday = gGameover && inside(mx, my, screen::todayArea);
+    drawPicture(sheet::pace(static_cast<int>(pace)), screen::paceX, screen::paceY, overPace);
+    drawPicture(sheet::today, screen::todayX, screen::todayY, overToday);
+    if (!todays) strikeAt(screen::todayX, screen::todayY, screen::todayStrikeFrom, screen::todayStrikeTo);
+    if (click && overPace) ChangeThePace();
+    if (click && overToday) ChooseTodaysGame();
 }
 
 } // namespace
@@ -99,6 +123,7 @@ void DoTheMenus() {
 
     const bool click = !bt && mainMenuOldbt;
     // A game being watched again only starts as it did; the watcher's buttons are their own.
+    if (!gReplaying) doTheGameChoice(mx, my, click);
     if (overQuit && click && !gReplaying) PressQuit();
     if (click && gGameover && overPlay) PressPlay();
     // The best score's figure opens the table of best games.

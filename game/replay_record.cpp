@@ -37,10 +37,6 @@ long previousFall = 0, currentFall = 0;
 // The focus as the frame being watched had it.
 bool watchedFocus = true;
 
-const char* paceName(EPace pace) {
-    return pace == EPace::relaxed ? "relaxed" : pace == EPace::fast ? "fast" : "classic";
-}
-
 sFrameInput capturedInput() {
     sFrameInput frame{};
     frame.x = KInput::getMouseX();
@@ -107,7 +103,7 @@ bool GameHasFocus() {
 
 void BeginRecording() {
     if (gReplaying) return;
-    writer.begin(gPace, gGameSeed, timer, static_cast<uint8_t>(previousFall));
+    writer.begin(gGamePace, gGameSeed, timer, static_cast<uint8_t>(previousFall));
     writer.add(previous);
     writer.add(current);
     recording = true;
@@ -136,7 +132,14 @@ std::size_t RecordedGame(const unsigned char** bytes) {
 
 const char* ReplayPathOf(const sScoreRow& row) {
     char name[96];
-    std::snprintf(name, sizeof name, "%s-%.0f-%s-%ld.vumogame", paceName(gPace), row.score,
+    // Named by gScoreTable, the table the row is in.
+    char table[32];
+    if (gScoreTable.day[0] != '\0') {
+        std::snprintf(table, sizeof table, "today-%s", gScoreTable.day);
+    } else {
+        std::snprintf(table, sizeof table, "%s", PaceName(gScoreTable.pace));
+    }
+    std::snprintf(name, sizeof name, "%s-%.0f-%s-%ld.vumogame", table, row.score,
                   row.date[0] ? row.date : "undated", row.seconds);
     return KPlayerFiles::replayFilePath(name);
 }

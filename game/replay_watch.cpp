@@ -13,6 +13,7 @@
 #include "srcs/KWindow.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -76,14 +77,23 @@ bool LoadReplay(const char* path) {
 
 namespace {
 
-EPace paceBefore = EPace::classic;
+// What the watcher's own game had chosen, and the game last played, given back at the end.
+EPace paceBefore = EPace::classic, gamePaceBefore = EPace::classic;
 uint32_t seedBefore = 0;
+bool todaysBefore = false, gameIsTodaysBefore = false;
+char gameDayBefore[11];
 
 } // namespace
 
 long BeginWatching() {
     paceBefore = gPace;
     seedBefore = gGameSeed;
+    todaysBefore = gTodaysGame;
+    gamePaceBefore = gGamePace;
+    gameIsTodaysBefore = gGameIsTodays;
+    std::memcpy(gameDayBefore, gGameDay, sizeof gameDayBefore);
+    // The recorded pace is the one the game was played at, today's game's included.
+    gTodaysGame = false;
     gPace = header.pace;
     gGameSeed = header.seed;
     // As before any game: over, nothing to enter, the ball at rest; the recording's first frame is the
@@ -113,6 +123,10 @@ bool EndWatching() {
     gReplaying = false;
     gPace = paceBefore;
     gGameSeed = seedBefore;
+    gTodaysGame = todaysBefore;
+    gGamePace = gamePaceBefore;
+    gGameIsTodays = gameIsTodaysBefore;
+    std::memcpy(gGameDay, gameDayBefore, sizeof gGameDay);
     gGameover = true;
     gScorePending = false;
     KInput::discardInput();

@@ -1,6 +1,7 @@
-// The table of best games on screen: at the end of a game that makes it, a dialog that says so, asks
-// the player's name (the account's, to begin with) and shows the table with the new row selected, the
-// row following the name as it is typed; and the same table to look at, from the BEST figure or S.
+// The tables of best games on screen: at the end of a game that makes its table, a dialog that says so,
+// asks the player's name (the account's, to begin with) and shows that table with the new row
+// selected, the row following the name as it is typed; and the tables to look at, from the BEST figure
+// or S: the one of the game being played or about to be, and the others a button away.
 #include "game/game.h"
 
 #include "srcs/KDialog.h"
@@ -9,14 +10,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 bool gScorePending = false;
 long gPlayedFrames = 0;
 
 namespace {
 
-enum { kOk = 1, kWatch = 2, kHeadline = 10, kNameLabel = 11, kName = 12, kTable = 13 };
+enum { kOk = 1, kHeadline = 10, kNameLabel = 11, kName = 12, kTable = 13, kTableName = 14, kWatch = 15 };
+// The buttons that show the other tables: the paces' in the order of EPace, then today's game's.
+enum { kFirstPaceButton = 20, kTodayButton = 23 };
 
 using Kind = KDialog::ControlKind;
 
@@ -24,18 +26,24 @@ const char kColumns[] = "\tScore\tName\tDate\tTime";
 
 const KDialog::Control kEntryControls[] = {
     {Kind::Label, kHeadline, "", 8, 6, 220, 12},
-    {Kind::Label, kNameLabel, "Your name:", 8, 22, 50, 12},
-    {Kind::Edit, kName, "", 60, 20, 168, 14},
-    {Kind::Table, kTable, kColumns, 8, 40, 220, 120},
-    {Kind::DefaultPushButton, kOk, "Ok", 178, 166, 50, 16},
+    {Kind::Label, kTableName, "", 8, 20, 220, 12},
+    {Kind::Label, kNameLabel, "Your name:", 8, 36, 50, 12},
+    {Kind::Edit, kName, "", 60, 34, 168, 14},
+    {Kind::Table, kTable, kColumns, 8, 54, 220, 112},
+    {Kind::DefaultPushButton, kOk, "Ok", 178, 172, 50, 16},
 };
 const KDialog::Control kViewControls[] = {
     {Kind::Label, kHeadline, "", 8, 6, 220, 12},
-    {Kind::Table, kTable, kColumns, 8, 22, 220, 138},
-    {Kind::PushButton, kWatch, "Watch", 120, 166, 50, 16},
-    {Kind::DefaultPushButton, kOk, "Ok", 178, 166, 50, 16},
+    {Kind::Label, kTableName, "", 8, 20, 166, 12},
+    {Kind::PushButton, kWatch, "Watch", 178, 18, 50, 16},
+    {Kind::Table, kTable, kColumns, 8, 36, 220, 130},
+    {Kind::PushButton, kFirstPaceButton, "Relaxed", 8, 172, 40, 16},
+    {Kind::PushButton, kFirstPaceButton + 1, "Classic", 50, 172, 40, 16},
+    {Kind::PushButton, kFirstPaceButton + 2, "Fast", 92, 172, 40, 16},
+    {Kind::PushButton, kTodayButton, "Today", 134, 172, 40, 16},
+    {Kind::DefaultPushButton, kOk, "Ok", 178, 172, 50, 16},
 };
-const int kDialogWidth = 236, kDialogHeight = 188;
+const int kDialogWidth = 236, kDialogHeight = 194;
 
 const KDialog::Template kEntryDialog = {
     "Best games",
@@ -92,16 +100,45 @@ const char* headline() {
     return gScoreCount > 0 ? "The ten best games" : "No game in the table yet.";
 }
 
+// The table's headline and name, and its rows: gScoreTable's as it is now.
+void showTable(KDialog::Handle* dialog) {
+    KDialog::setText(dialog, kHeadline, headline());
+    static const char* const paces[] = {"Relaxed pace", "Classic pace", "Fast pace"};
+    char name[48];
+    if (gScoreTable.day[0] != '\0') {
+        std::snprintf(name, sizeof name, "Today's game of %s", gScoreTable.day);
+    } else {
+        const int pace = static_cast<int>(gScoreTable.pace);
+        std::snprintf(name, sizeof name, "%s", paces[pace < 3 ? pace : 1]);
+    }
+    KDialog::setText(dialog, kTableName, name);
+    fillTable(dialog);
+}
+
+// The table a button of the dialog to look at shows.
+void lookAt(KDialog::Handle* dialog, int control) {
+    sScoreTable table{EPace::classic, ""};
+    if (control == kTodayButton) {
+        if (!LocalToday(table.day)) return;
+    } else {
+        table.pace = static_cast<EPace>(control - kFirstPaceButton);
+    }
+    gScoreTable = table;
+    LoadScores();
+    showTable(dialog);
+}
+
 bool BestGamesProc(KDialog::Handle* dialog, KDialog::Message message, int control) {
     switch (message) {
     case KDialog::Message::Init:
         centre(dialog);
-        KDialog::setText(dialog, kHeadline, headline());
         if (namedRow >= 0) KDialog::setText(dialog, kName, gScores[namedRow].name);
-        fillTable(dialog);
+        showTable(dialog);
         return true;
     case KDialog::Message::Command:
-        if (control == kName && namedRow >= 0) {
+        if (namedRow < 0 && control >= kFirstPaceButton && control <= kTodayButton) {
+            lookAt(dialog, control);
+        } else if (control == kName && namedRow >= 0) {
             char name[kNameBytes];
             KDialog::getText(dialog, kName, name, sizeof name);
             SetScoreName(gScores[namedRow], name);
@@ -126,18 +163,29 @@ bool BestGamesProc(KDialog::Handle* dialog, KDialog::Message message, int contro
     }
 }
 
-// Today in the local calendar, YYYY-MM-DD.
-void today(char (&date)[11]) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (!localtime_r(&now, &local) || std::strftime(date, sizeof date, "%Y-%m-%d", &local) == 0)
-        date[0] = '\0';
-}
-
 } // namespace
+
+sScoreTable TableOfTheGame(bool next) {
+    sScoreTable table{EPace::classic, ""};
+    if (!next) {
+        if (gGameIsTodays) {
+            std::memcpy(table.day, gGameDay, sizeof table.day);
+        } else {
+            table.pace = gGamePace;
+        }
+    } else if (!gTodaysGame || !LocalToday(table.day)) {
+        table.pace = gPace;
+    }
+    return table;
+}
 
 void ShowBestGames(int newRow) {
     namedRow = newRow >= 0 && newRow < gScoreCount ? newRow : -1;
+    if (namedRow < 0) {
+        // The table of the game being played, or between games of the next one.
+        gScoreTable = TableOfTheGame(gGameover);
+        LoadScores();
+    }
     KDialog::runModal(namedRow >= 0 ? kEntryDialog : kViewDialog, BestGamesProc);
     namedRow = -1;
     // Keys and clicks that reached the game window while the table was up were not meant for it.
@@ -174,8 +222,9 @@ void EnterTheEndedGame() {
     if (!KPlayerFiles::getPlayerName(accountName, sizeof accountName))
         std::snprintf(accountName, sizeof accountName, "Player");
     char date[11];
-    today(date);
-    // The table as it is now, for the dialog; the save reads it again under the file's lock.
+    LocalToday(date);
+    // The game's own table as it is now, for the dialog; the save reads it again under the file's lock.
+    gScoreTable = TableOfTheGame(false);
     LoadScores();
     // Seconds of play, at the frame rate the window keeps.
     const int row = EnterScore(gScore, accountName, date, gPlayedFrames * 14 / 1000);

@@ -1,8 +1,8 @@
 // The player's settings that prefs.raw has no room for: the window's size, full screen, the landing
-// marker's switch. Kept in settings.ini of the player's configuration folder, read strictly (KKeyFile)
-// key by key (a key missing or holding anything but a plain number in its range keeps its default, a
-// bad line costs only its own key), and saved whole at the end of the run through KSaveFile, the last copy of
-// the game to end having its way.
+// marker's switch, the pace of the next game. Kept in settings.ini of the player's configuration folder, read
+// strictly (KKeyFile) key by key (a key missing or holding anything but a plain number in its range keeps its
+// default, a bad line costs only its own key), and saved whole at the end of the run through KSaveFile, the
+// last copy of the game to end having its way.
 #include "game/game.h"
 
 #include "srcs/KKeyFile.h"
@@ -52,6 +52,8 @@ void LoadSettings() {
     }
     if (readNumber(file, "window", "fullscreen", 0, 1, &value)) isWindowed = value == 0;
     if (readNumber(file, "play", "landing", 0, 1, &value)) gShowLanding = value == 1;
+    char pace[16];
+    if (file.getString("play", "pace", pace, sizeof pace)) PaceFromName(pace, &gPace);
 }
 
 void SaveSettings() {
@@ -61,9 +63,9 @@ void SaveSettings() {
     KWindow::getWindowedSize(&width, &height);
     const bool fullscreen = KWindow::hasWindow() ? KWindow::isFullScreen() : !isWindowed;
     char text[256];
-    const int length =
-        std::snprintf(text, sizeof text, "[window]\nwidth=%d\nheight=%d\nfullscreen=%d\n[play]\nlanding=%d\n",
-                      width, height, fullscreen ? 1 : 0, gShowLanding ? 1 : 0);
+    const int length = std::snprintf(
+        text, sizeof text, "[window]\nwidth=%d\nheight=%d\nfullscreen=%d\n[play]\nlanding=%d\npace=%s\n",
+        width, height, fullscreen ? 1 : 0, gShowLanding ? 1 : 0, PaceName(gPace));
     // Settings that cannot be saved cost only the window's size next time: nothing to tell the player.
     KSaveFile file;
     if (length > 0 && static_cast<std::size_t>(length) < sizeof text && file.lock(path)) {

@@ -55,6 +55,14 @@ constexpr int effectsX = 569, effectsY = 340;
 constexpr sRect effectsArea = {560, 340, 617, 355};
 constexpr int helpX = 585, helpY = 360;
 constexpr sRect helpArea = {585, 360, 617, 375};
+// Between Play and Quit: the next game's pace (its name; a click changes it) and today's game's switch
+// under it.
+constexpr int paceX = 476, paceY = 420;
+constexpr sRect paceArea = {475, 419, 547, 437};
+constexpr int todayX = 476, todayY = 442;
+constexpr sRect todayArea = {475, 441, 547, 459};
+// Today's switch, off, is struck out over this span right of its corner.
+constexpr int todayStrikeFrom = 4, todayStrikeTo = 66;
 // The home-page link has no picture; the best score's figure opens the table of best games.
 constexpr sRect linkArea = {535, 128, 617, 142};
 constexpr sRect bestScoreArea = {405, 348, 560, 380};

@@ -25,8 +25,13 @@ constexpr sRect effectsSwitch = {398, 425, 444, 443};
 constexpr sRect speedBonus = {9, 469, 38, 497};
 constexpr sRect hammerBonus = {45, 469, 69, 496};
 constexpr sRect bombBonus = {72, 468, 98, 493};
+// The names of the paces, in the order of EPace, and today's game's switch: labels of 70 x 16.
+constexpr sRect pace(int index) {
+    return {300, 110 + 20 * index, 370, 126 + 20 * index};
+}
+constexpr sRect today = {380, 110, 450, 126};
 // Drawn over the lid while a recorded game is watched.
-constexpr sRect replay = {400, 100, 500, 130};
+constexpr sRect replay = {400, 140, 500, 170};
 // Drawn over the field while the game is paused.
 constexpr sRect paused = {300, 0, 500, 50};
 // Where the ball will land: an outline drawn 3 pixels up and left of the cube it frames, and the word

@@ -114,8 +114,8 @@ uint32_t KMiscTools::getMilliseconds() {
     return platform::millisecondTimer();
 }
 
-// kept: a second name for the same clock; each game the player starts seeds its random numbers through this
-// one.
+// kept: a second name for the same clock; each game the player starts seeds its random numbers
+// through this one.
 uint32_t KMiscTools::getTheTicks() {
     return getMilliseconds();
 }

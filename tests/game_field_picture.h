@@ -27,6 +27,10 @@ inline void resetGameState() {
     gShowLanding = true;
     gVolumeSfx = 100;
     gPrefs = sPreferences{50.0, 1, 1, {}};
+    gPace = EPace::classic;
+    gTodaysGame = false;
+    gGamePace = EPace::classic;
+    gGameIsTodays = false;
 }
 
 inline void setField(const std::string (&rows)[kFieldSize]) {

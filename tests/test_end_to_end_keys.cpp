@@ -1,5 +1,5 @@
 // The real program played from the keyboard: Play, pause and resume, a throw aimed with the arrows,
-// full screen and back, and the settings it leaves.
+// full screen and back, today's game and the pace chosen, and the settings it leaves.
 #include "end_to_end.h"
 
 #include <gtest/gtest.h>
@@ -127,14 +127,22 @@ TEST_F(Keys, F11AndAltEnterSwitchFullScreenAndBackAndTheSettingsKeepIt) {
     becomes(screen);
     press("F11");
     becomes("640x480");
-    // The marker's switch and the window are in the settings the program leaves.
+    // T between games chooses today's game, whose switch then shows without its strike line.
+    const Screen normal = capture();
+    press("t");
+    captureUntil([&](const Screen& s) { return s.differs(normal, 480, 452, 542, 453); });
+    press("t");
+    captureUntil([&](const Screen& s) { return !s.differs(normal, 480, 452, 542, 453); });
+    // The marker's switch, the next game's pace (C: Classic to Fast) and the window are in the
+    // settings the program leaves.
     press("a");
+    press("c");
     press("F11");
     becomes(screen);
     press("ctrl+q");
     expectCleanEnd();
     EXPECT_EQ(dir.read("config/vumo/settings.ini"),
-              "[window]\nwidth=640\nheight=480\nfullscreen=1\n[play]\nlanding=0\n");
+              "[window]\nwidth=640\nheight=480\nfullscreen=1\n[play]\nlanding=0\npace=fast\n");
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -52,6 +54,56 @@ TEST_F(Clocks, EachRowOfTimerCubesComesOneFrameFasterDownToElevenFrames) {
         ASSERT_EQ(gaps[cube], cube == 0 ? 101 : difficulties[cube - 1] + 1);
     }
     EXPECT_FALSE(gGameover);
+}
+
+// Relaxed and Fast are Classic's clock stretched by one factor, 3/2 and 5/7, each wait rounded to the
+// nearest frame: the same rows to the fastest wait, every row's cubes the same wait apart.
+TEST_F(Clocks, EachPaceStretchesClassicsCubeClockFromItsFirstCubeToItsFastest) {
+    struct Case {
+        const char* name;
+        EPace pace;
+        double factor;
+        int first, fastest; // frames between two cubes
+    };
+    const Case cases[] = {
+        {"relaxed", EPace::relaxed, 1.5, 152, 17},
+        {"classic", EPace::classic, 1.0, 101, 11},
+        {"fast", EPace::fast, 5.0 / 7, 72, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGameState();
+        gPace = c.pace;
+        StartGame();
+        gPace = EPace::classic;
+        EXPECT_EQ(gGamePace, c.pace) << "the game keeps the pace it began with";
+        timer = 0;
+        laBoule.alive = true;
+        std::vector<int> gaps;
+        int lastCube = 0;
+        long fall = 72;
+        for (int frame = 1; gaps.size() < 100u * 9; ++frame) {
+            const int before = brickIndex;
+            AdvanceTheGame(fall);
+            if (brickIndex != before) {
+                gaps.push_back(frame - lastCube);
+                lastCube = frame;
+            }
+        }
+        EXPECT_EQ(gaps.front(), c.first);
+        EXPECT_EQ(gaps.back(), c.fastest);
+        for (std::size_t cube = 0; cube < gaps.size(); ++cube) {
+            SCOPED_TRACE(cube);
+            // The wait before a row's first cube is still the row before's.
+            const int row = static_cast<int>(cube == 0 ? 0 : (cube - 1) / 9);
+            const int classic = std::max(10, 100 - row) + 1;
+            ASSERT_LE(std::abs(gaps[cube] - classic * c.factor), 0.5);
+            if (row >= 90) {
+                ASSERT_EQ(gaps[cube], c.fastest) << "from the 91st row on";
+            }
+        }
+        EXPECT_FALSE(gGameover);
+    }
 }
 
 // The game's draws are std::mt19937's output, whose values the language fixes, reduced by remainder:
@@ -166,6 +218,116 @@ TEST_F(Clocks, EachGameThePlayerStartsIsSeededFromTheMillisecondClockAtItsStart)
         SCOPED_TRACE(column);
         EXPECT_EQ(fieldCell(column, 0).color, static_cast<int>(reference() % 5));
     }
+}
+
+// Today's game of a day is dealt from the date itself, so every build on every machine deals it alike.
+TEST_F(Clocks, TodaysSeedIsTheDateAndDiffersFromTheDayBefores) {
+    struct Case {
+        const char* day;
+        const char* dayBefore;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {"2026-12-21", "2026-12-20", 20261221}, {"2027-01-01", "2026-12-31", 20270101},
+        {"2028-03-01", "2028-02-29", 20280301}, {"2100-03-01", "2100-02-28", 21000301},
+        {"2000-03-01", "2000-02-29", 20000301}, {"2026-05-01", "2026-04-30", 20260501},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        char before[11];
+        ASSERT_TRUE(DaysBefore(c.day, 1, before));
+        EXPECT_STREQ(before, c.dayBefore);
+        EXPECT_EQ(DaySeed(c.day), c.seed);
+        EXPECT_NE(DaySeed(c.day), DaySeed(before));
+        std::mt19937 today(DaySeed(c.day)), yesterday(DaySeed(before));
+        EXPECT_NE(today(), yesterday()) << "another day, other cubes";
+        char day[11];
+        ASSERT_TRUE(SeedDay(c.seed, day));
+        EXPECT_STREQ(day, c.day) << "the seed names its day";
+    }
+    char none[11];
+    EXPECT_FALSE(SeedDay(1234, none));
+    EXPECT_FALSE(DaysBefore("no date", 1, none));
+}
+
+TEST_F(Clocks, TodaysGameTakesTheLocalDatesSeedAndClassicsPace) {
+    char before[11], after[11];
+    gTodaysGame = true;
+    gPace = EPace::fast;
+    ASSERT_TRUE(LocalToday(before));
+    PickTheGameSeed();
+    StartGame();
+    ASSERT_TRUE(LocalToday(after));
+    // What the player chooses now is for the next game.
+    gTodaysGame = false;
+    gPace = EPace::classic;
+    // Midnight may pass between the two readings.
+    EXPECT_TRUE(gGameSeed == DaySeed(before) || gGameSeed == DaySeed(after)) << gGameSeed;
+    EXPECT_TRUE(gGameIsTodays);
+    EXPECT_EQ(DaySeed(gGameDay), gGameSeed);
+    EXPECT_EQ(gGamePace, EPace::classic);
+}
+
+// Two runs of one day's game with the same throws, as a replay would start it: field, falls and
+// bonus marks the same in every frame; another day's, with the same throws, is another game.
+TEST_F(Clocks, TodaysGamePlayedTwiceTheSameWayIsTheSameFrameForFrame) {
+    struct Frame {
+        int color[kFieldCells], bonus[kFieldCells], spdy[kFieldCells];
+        float zoom[kFieldCells];
+        double score;
+    };
+    const auto play = [](uint32_t seed) {
+        resetGameState();
+        gGameover = true;
+        gTodaysGame = true;
+        gGameSeed = seed;
+        StartGame();
+        gTodaysGame = false;
+        std::vector<Frame> frames;
+        long fall = 72;
+        for (int frame = 1; frame <= 15000 && !gGameover; ++frame) {
+            AdvanceTheGame(fall);
+            FallField();
+            // A throw every 240 frames onto the bottom row, left to right; its cubes shrink away at
+            // once.
+            if (frame % 240 == 0) {
+                const long column = frame / 240 % kFieldSize;
+                gScoreToAdd = 0;
+                DestroyBrick(column, 8, fieldCell(column, 8).color);
+                gScore += gScoreToAdd;
+                for (sCube& c : gameField) {
+                    if (c.zoom > 0 && c.zoom < 1) c.zoom = 0;
+                }
+            }
+            Frame f{};
+            for (int i = 0; i < kFieldCells; ++i) {
+                f.color[i] = gameField[i].color;
+                f.bonus[i] = gameField[i].bonusID;
+                f.spdy[i] = gameField[i].spdy;
+                f.zoom[i] = gameField[i].zoom;
+            }
+            f.score = gScore;
+            frames.push_back(f);
+        }
+        return frames;
+    };
+    const auto same = [](const Frame& a, const Frame& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const uint32_t today = DaySeed("2099-06-15");
+    const std::vector<Frame> first = play(today);
+    EXPECT_TRUE(gGameIsTodays);
+    EXPECT_STREQ(gGameDay, "2099-06-15");
+    const std::vector<Frame> second = play(today);
+    ASSERT_EQ(first.size(), second.size());
+    int marked = 0;
+    for (std::size_t frame = 0; frame < first.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(same(first[frame], second[frame]));
+        for (int bonus : first[frame].bonus) marked += bonus < kNoBonusKinds ? 1 : 0;
+    }
+    EXPECT_GT(marked, 0) << "bonus marks were dealt and compared";
+    EXPECT_GT(first.back().score, 0) << "the throws hit";
+    const std::vector<Frame> yesterday = play(DaySeed("2099-06-14"));
+    EXPECT_FALSE(same(first[0], yesterday[0]));
 }
 
 TEST_F(Clocks, TheGameOverDrainVisitsOneBottomCellPerFrameFrom73) {

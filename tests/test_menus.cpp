@@ -176,6 +176,45 @@ TEST_F(Menus, TheMusicSwitchTogglesOnEachClickAndIsStruckWhileOff) {
     EXPECT_FALSE(struck(330, 577, 613));
 }
 
+TEST_F(Menus, ThePaceAndTodaysSwitchChooseTheNextGameOnlyBetweenGames) {
+    const int paceX = 510, paceY = 428, todayX = 510, todayY = 450;
+    struct Case {
+        const char* name;
+        bool gameOver;
+        EPace pace;
+        bool todays;
+        int x, y;
+        EPace paceAfter;
+        bool todaysAfter;
+    };
+    const Case cases[] = {
+        {"classic to fast", true, EPace::classic, false, paceX, paceY, EPace::fast, false},
+        {"fast to relaxed", true, EPace::fast, false, paceX, paceY, EPace::relaxed, false},
+        {"relaxed to classic", true, EPace::relaxed, false, paceX, paceY, EPace::classic, false},
+        {"today's game on", true, EPace::fast, false, todayX, todayY, EPace::fast, true},
+        {"today's game off", true, EPace::fast, true, todayX, todayY, EPace::fast, false},
+        {"a pace chosen leaves today's game", true, EPace::relaxed, true, paceX, paceY, EPace::relaxed,
+         false},
+        {"during a game the pace stays", false, EPace::classic, false, paceX, paceY, EPace::classic, false},
+        {"during a game today's switch stays", false, EPace::classic, false, todayX, todayY, EPace::classic,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gGameover = c.gameOver;
+        gGameIsTodays = false;
+        gPace = c.pace;
+        gTodaysGame = c.todays;
+        click(c.x, c.y);
+        EXPECT_EQ(gPace, c.paceAfter);
+        EXPECT_EQ(gTodaysGame, c.todaysAfter);
+        frame();
+        EXPECT_EQ(struck(452, 480, 542), !c.todaysAfter) << "today's switch is struck out while off";
+    }
+    gPace = EPace::classic;
+    gTodaysGame = false;
+}
+
 TEST_F(Menus, AStoredSwitchByteOfTwoCountsAsOnAndTheFirstClickMakesItOne) {
     gPrefs.music = 2;
     gPrefs.sfx = 2;

@@ -38,16 +38,18 @@ struct Script {
     EPace pace;
     uint32_t seed;
     Hand hand;
-    // Frames at which P is pressed: a pause and its end.
+    // The frame at which P is pressed, and 60 frames later again: a pause and its end (0: none).
     uint32_t pauseAt;
+    // The player's last throw, so that a slow game still fills up soon (0: throws to the end).
+    uint32_t throwsUntil;
 };
 
 const Script kScripts[] = {
-    {"relaxed_mouse", EPace::relaxed, 11, Hand::mouse, 0},
-    {"classic_keys", EPace::classic, 12, Hand::keys, 700},
-    {"fast_pad", EPace::fast, 13, Hand::pad, 0},
-    // Today's game's seed for 21 December 2026, played at the classic pace.
-    {"daily_mouse", EPace::classic, 20261221, Hand::mouse, 1500},
+    {"relaxed_mouse", EPace::relaxed, 11, Hand::mouse, 0, 4000},
+    {"classic_keys", EPace::classic, 12, Hand::keys, 700, 0},
+    {"fast_pad", EPace::fast, 13, Hand::pad, 0, 0},
+    // Today's game of 21 December 2026, played as it always is at the classic pace.
+    {"daily_mouse", EPace::classic, DaySeed("2026-12-21"), Hand::mouse, 1500, 0},
 };
 
 // Bits of sFrameInput: keys in the recorder's order (arrows left, right, up, down, the shifts, space,
@@ -79,7 +81,7 @@ sFrameInput scriptedInput(const Script& script, uint32_t frame) {
     in.held = kFocus | (script.hand == Hand::pad ? kPad : 0);
     if (frame == 1) press(in, kEnter);
     if (script.pauseAt && (frame == script.pauseAt || frame == script.pauseAt + 60)) press(in, kP);
-    if (frame < kThrowsFrom) return in;
+    if (frame < kThrowsFrom || (script.throwsUntil && frame > script.throwsUntil)) return in;
     const uint32_t cycle = script.hand == Hand::mouse ? 50 : 60;
     const uint32_t step = (frame - kThrowsFrom) % cycle;
     const uint32_t h = mixed((frame - kThrowsFrom) / cycle + script.seed);

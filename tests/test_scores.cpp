@@ -41,11 +41,28 @@ std::string row(int n, const std::string& score, const std::string& name, const 
            k + "=" + seconds + "\n";
 }
 
+const sScoreTable kClassic{EPace::classic, ""};
+const sScoreTable kRelaxed{EPace::relaxed, ""};
+const sScoreTable kFast{EPace::fast, ""};
+sScoreTable day(const char* date) {
+    sScoreTable table{EPace::classic, ""};
+    std::snprintf(table.day, sizeof table.day, "%s", date);
+    return table;
+}
+
+// The rows of `table` as scores.ini holds them now.
+std::vector<Row> tableInFile(const sScoreTable& which) {
+    gScoreTable = which;
+    LoadScores();
+    return table();
+}
+
 class ScoresFile : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("XDG_DATA_HOME", dir.file("share").c_str(), 1);
         gScoreCount = 0;
+        gScoreTable = kClassic;
     }
     void TearDown() override { unsetenv("XDG_DATA_HOME"); }
     void writeScores(const std::string& text) {
@@ -214,6 +231,93 @@ TEST_F(ScoresFile, ASaveKeepsTheGamesAnotherCopySavedMeanwhile) {
     LoadScores();
     EXPECT_EQ(table(), (std::vector<Row>{{900, "Other copy", "2026-12-20", 50},
                                          {300, "This copy", "2026-12-21", 20}}));
+}
+
+// A file of every earlier version holds one table, "[scores]": it is Classic's, and a save into any
+// table keeps it.
+TEST_F(ScoresFile, EachTableReadsAndSavesItsOwnSectionAndAnOldFileIsClassics) {
+    const std::string old =
+        "[scores]\n" + row(1, "1200", "Ann", "2026-03-04", "95") + row(2, "800", "Bob", "2025-12-31", "61");
+    const std::vector<Row> oldRows = {{1200, "Ann", "2026-03-04", 95}, {800, "Bob", "2025-12-31", 61}};
+    const sScoreTable today = day("2099-06-15");
+    struct Case {
+        const char* name;
+        sScoreTable saved;
+        std::vector<Row> classic, relaxed, fast, daily;
+    };
+    const Row game{500, "Cy", "2026-12-21", 30};
+    const Case cases[] = {
+        {"a Classic game", kClassic, {oldRows[0], oldRows[1], game}, {}, {}, {}},
+        {"a Relaxed game", kRelaxed, oldRows, {game}, {}, {}},
+        {"a Fast game", kFast, oldRows, {}, {game}, {}},
+        {"today's game", today, oldRows, {}, {}, {game}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeScores(old);
+        EXPECT_EQ(tableInFile(kClassic), oldRows);
+        EXPECT_EQ(tableInFile(kFast), std::vector<Row>{});
+        gScoreTable = c.saved;
+        ASSERT_TRUE(SaveScoreEntry(sScoreRow{game.score, "Cy", "2026-12-21", game.seconds}));
+        const std::vector<Row> inView = table();
+        EXPECT_EQ(inView, tableInFile(c.saved)) << "the table saved into is the one in view";
+        EXPECT_EQ(tableInFile(kClassic), c.classic);
+        EXPECT_EQ(tableInFile(kRelaxed), c.relaxed);
+        EXPECT_EQ(tableInFile(kFast), c.fast);
+        EXPECT_EQ(tableInFile(today), c.daily);
+        EXPECT_EQ(saved().rfind("[scores]\nscore1=1200\n", 0), 0u)
+            << "Classic's first, as older copies read it";
+    }
+}
+
+// Dated after any day the tests run on, so that the day saved ends the 30 days kept.
+TEST_F(ScoresFile, TodaysGameKeepsTheLast30DaysAndDropsOlderDaysAtASave) {
+    const std::string kept = "[scores relaxed]\n" + row(1, "70", "Relaxed", "", "") + "[today 2099-06-14]\n" +
+                             row(1, "60", "Yesterday", "", "") + "[today 2099-05-17]\n" +
+                             row(1, "50", "29 days before", "", "");
+    const std::string dropped = "[today 2099-05-16]\n" + row(1, "40", "30 days before", "", "") +
+                                "[today 2098-06-15]\n" + row(1, "30", "a year before", "", "");
+    writeScores(kept + dropped);
+    gScoreTable = day("2099-06-15");
+    ASSERT_TRUE(SaveScoreEntry(sScoreRow{10, "Today", "2099-06-15", 1}));
+    struct Case {
+        const char* day;
+        std::vector<Row> expected;
+    };
+    const Case cases[] = {
+        {"2099-06-15", {{10, "Today", "2099-06-15", 1}}},
+        {"2099-06-14", {{60, "Yesterday", "", 0}}},
+        {"2099-05-17", {{50, "29 days before", "", 0}}},
+        {"2099-05-16", {}},
+        {"2098-06-15", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        EXPECT_EQ(tableInFile(day(c.day)), c.expected);
+    }
+    EXPECT_EQ(tableInFile(kRelaxed), (std::vector<Row>{{70, "Relaxed", "", 0}}));
+    EXPECT_EQ(saved().find("30 days before"), std::string::npos) << saved();
+}
+
+// Thirty days of ten games under the longest names would pass the 64 KiB that are read of the file:
+// the oldest days give way, and the newest stay whole.
+TEST_F(ScoresFile, ASaveNeverWritesMoreThanIsReadOfTheFile) {
+    const std::string longName(kNameBytes - 1, '%');
+    std::string text;
+    for (int back = 0; back < 30; ++back) {
+        char date[11];
+        ASSERT_TRUE(DaysBefore("2099-06-15", back, date));
+        text += std::string("[today ") + date + "]\n";
+        for (int i = 1; i <= 10; ++i) text += row(i, "100", longName, "2099-01-01", "1");
+    }
+    writeScores(text);
+    gScoreTable = day("2099-06-15");
+    ASSERT_TRUE(SaveScoreEntry(sScoreRow{500, "Today", "2099-06-15", 1}));
+    EXPECT_LE(saved().size(), 64u * 1024);
+    EXPECT_EQ(tableInFile(day("2099-06-15")).size(), 10u);
+    EXPECT_EQ(tableInFile(day("2099-06-15"))[0].name, "Today");
+    EXPECT_EQ(tableInFile(day("2099-06-14")).size(), 10u);
+    EXPECT_EQ(tableInFile(day("2099-05-17")), std::vector<Row>{}) << "the oldest day gave way";
 }
 
 TEST_F(ScoresFile, TheBestScoreOfPrefsRawIsNotTouched) {

@@ -42,6 +42,10 @@ protected:
         char name[kNameBytes];
         ASSERT_TRUE(KPlayerFiles::getPlayerName(name, sizeof name));
         player = name;
+        gPace = EPace::classic;
+        gTodaysGame = false;
+        gGamePace = EPace::classic;
+        gGameIsTodays = false;
     }
     void TearDown() override {
         unsetenv("XDG_DATA_HOME");
@@ -138,6 +142,65 @@ TEST_F(BestGames, AnEndedGameIsEnteredOnceBeforeTheNextGameStarts) {
         EXPECT_NE(saved.find("score3=800\n"), std::string::npos) << saved;
         EXPECT_EQ(saved.find("score4="), std::string::npos) << "entered twice: " << saved;
     }
+}
+
+// Each game started at its pace, or as today's game, ends in its own table; the dialog names it, and
+// the file's other tables stay as they were.
+TEST_F(BestGames, EachPaceAndTodaysGameEndsInItsOwnTable) {
+    const std::string date = today();
+    const std::string kClassicBefore =
+        "[scores]\nscore1=1200\nname1=Ann\ndate1=2026-03-04\nseconds1=95\nscore2=800\n";
+    struct Case {
+        const char* name;
+        EPace pace;
+        bool todays;
+        std::string tableName, section;
+        std::string classic; // Classic's table in the file after the game
+    };
+    const Case cases[] = {
+        {"relaxed", EPace::relaxed, false, "Relaxed pace", "[scores relaxed]", kClassicBefore},
+        {"classic", EPace::classic, false, "Classic pace", "[scores]",
+         "score2=1200\nname2=Ann\ndate2=2026-03-04\nseconds2=95\nscore3=800\n"},
+        {"fast", EPace::fast, false, "Fast pace", "[scores fast]", kClassicBefore},
+        {"today's game, whatever the pace chosen", EPace::fast, true, "Today's game of " + date,
+         "[today " + date + "]", kClassicBefore},
+    };
+    const std::string old = dir.read("share/vumo/scores.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("share/vumo/scores.ini", old);
+        gPace = c.pace;
+        gTodaysGame = c.todays;
+        gGameover = true;
+        PressPlay();
+        // What the player chooses now is for the next game.
+        gPace = EPace::classic;
+        gTodaysGame = false;
+        endGame(1500, 10,
+                {"text:New best game!", "text:" + c.tableName,
+                 "row:0:1|1500|" + player + "|" + date + "|0:10", "press:Ok"});
+        const std::string saved = dir.read("share/vumo/scores.ini");
+        EXPECT_NE(saved.find(c.section + "\nscore1=1500\nname1=" + player + "\n"), std::string::npos)
+            << saved;
+        EXPECT_NE(saved.find(c.classic), std::string::npos) << "Classic's table: " << saved;
+        EXPECT_EQ(saved.find("score1=1500"), saved.rfind("score1=1500")) << "in one table only: " << saved;
+    }
+}
+
+TEST_F(BestGames, TheOtherTablesAreAButtonAway) {
+    const std::string date = today();
+    dir.write("share/vumo/scores.ini", dir.read("share/vumo/scores.ini") +
+                                           "[scores fast]\nscore1=3000\nname1=Fay\n" + "[today " + date +
+                                           "]\nscore1=42\nname1=Ted\nseconds1=7\n");
+    gGameover = true;
+    gPace = EPace::fast;
+    const pid_t driver =
+        spawnDriver({"text:Fast pace", "row:0:1|3000|Fay||0:00", "press:Relaxed", "text:Relaxed pace",
+                     "text:No game in the table yet.", "press:Classic", "text:The ten best games",
+                     "row:1:2|800|Bob|2025-12-31|1:01", "press:Today", "text:Today's game of " + date,
+                     "row:0:1|42|Ted||0:07", "press:Ok"});
+    ShowBestGames(-1);
+    EXPECT_EQ(waitForExit(driver), 0);
 }
 
 TEST_F(BestGames, TheTableToLookAtListsTheGames) {

@@ -18,13 +18,15 @@ namespace {
 struct Settings {
     int width, height;
     bool windowed, landing;
+    EPace pace = EPace::classic;
 };
 bool operator==(const Settings& a, const Settings& b) {
-    return a.width == b.width && a.height == b.height && a.windowed == b.windowed && a.landing == b.landing;
+    return a.width == b.width && a.height == b.height && a.windowed == b.windowed && a.landing == b.landing &&
+           a.pace == b.pace;
 }
 std::ostream& operator<<(std::ostream& out, const Settings& s) {
     return out << s.width << "x" << s.height << (s.windowed ? " windowed" : " full screen")
-               << (s.landing ? ", marker on" : ", marker off");
+               << (s.landing ? ", marker on" : ", marker off") << ", pace " << PaceName(s.pace);
 }
 const Settings kDefaults{0, 0, true, true};
 
@@ -39,11 +41,12 @@ protected:
         KWindow::setWindowedSize(0, 0);
         isWindowed = true;
         gShowLanding = true;
+        gPace = EPace::classic;
     }
     static Settings loaded() {
         reset();
         LoadSettings();
-        Settings s{0, 0, isWindowed, gShowLanding};
+        Settings s{0, 0, isWindowed, gShowLanding, gPace};
         KWindow::getWindowedSize(&s.width, &s.height);
         return s;
     }
@@ -92,6 +95,11 @@ TEST_F(SettingsFile, BadContentIsIgnoredKeyByKey) {
         {"keys under a header that is none, however it is indented, are not the window's",
          "[window]\n\f[pl\x01y]\nfullscreen=1\n", kDefaults},
         {"a key of another section is not the window's", "[window]\n[play]\nfullscreen=1\n", kDefaults},
+        {"each pace by its word", "[play]\npace=relaxed\n", {0, 0, true, true, EPace::relaxed}},
+        {"fast", "[play]\npace=fast\n", {0, 0, true, true, EPace::fast}},
+        {"classic", "[play]\npace=fast\npace=classic\n", kDefaults},
+        {"a pace that is no word of ours", "[play]\npace=Fast\nlanding=0\n", {0, 0, true, false}},
+        {"a pace outside its section", "[window]\npace=fast\n", kDefaults},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,11 +116,14 @@ TEST_F(SettingsFile, ASaveComesBackAsItWentAndLeavesNothingBeside) {
     struct Case {
         Settings saved;
     };
-    const Case cases[] = {{{1920, 1440, true, false}}, {{640, 480, false, true}}};
+    const Case cases[] = {{{1920, 1440, true, false, EPace::fast}},
+                          {{640, 480, false, true, EPace::relaxed}},
+                          {{800, 600, true, true, EPace::classic}}};
     for (const Case& c : cases) {
         KWindow::setWindowedSize(c.saved.width, c.saved.height);
         isWindowed = c.saved.windowed;
         gShowLanding = c.saved.landing;
+        gPace = c.saved.pace;
         SaveSettings();
         EXPECT_EQ(loaded(), c.saved);
     }

@@ -153,6 +153,11 @@ off is struck through. Vumo! remembers them for next time. <b>Help</b> opens thi
 <p>While you pull, the cell the ball will land on is outlined, or <b>out</b> is shown where it would
 be wasted. A game that makes the ten best asks your name and shows the table of best games; click the
 <b>BEST</b> figure to see it any time.</p>
+<p>Between games, the button left of <b>Quit</b> names the pace of the next game: <b>Relaxed</b> gives
+half as long again between cubes, <b>Classic</b> is the game as it always was, and <b>Fast</b> brings
+them in 1.4 times as quickly. Click it to choose. Below it, <b>Today</b> chooses today's game: the same
+cubes and bonuses for everyone on the same day, at the classic pace. Each pace, and each day's game,
+keeps its own table of best games.</p>
 </section>
 
 <h2>Keys and gamepad</h2>
@@ -165,6 +170,8 @@ be wasted. A game that makes the ten best asks your name and shows the table of 
 <tr><th>A</th><td>landing marker on and off</td></tr>
 <tr><th>M, E</th><td>music, effects on and off</td></tr>
 <tr><th>S</th><td>the table of best games</td></tr>
+<tr><th>C</th><td>between games: the pace of the next game</td></tr>
+<tr><th>T</th><td>between games: today's game, or a normal one</td></tr>
 <tr><th>F1</th><td>this page</td></tr>
 <tr><th>F11, Alt+Enter</th><td>full screen and back</td></tr>
 <tr><th>Ctrl+Q</th><td>quit</td></tr>

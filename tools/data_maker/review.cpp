@@ -152,15 +152,20 @@ cairo_surface_t* composePlayScreen(cairo_surface_t* background, cairo_surface_t*
     blit(cr, sheet, sheet::musicSwitch, screen::musicX, screen::musicY);
     blit(cr, sheet, sheet::effectsSwitch, screen::effectsX, screen::effectsY, playing ? 1.0 : 1.1);
     blit(cr, sheet, sheet::help, screen::helpX, screen::helpY);
-    if (playing) {
-        // The effects switch struck out, as the game shows it when effects are off.
-        const double y = screen::effectsY + screen::strikeDown + 0.5;
-        cairo_move_to(cr, screen::effectsX + screen::effectsStrikeFrom, y);
-        cairo_line_to(cr, screen::effectsX + screen::effectsStrikeTo, y);
+    // A switch struck out, as the game shows it when it is off.
+    const auto strike = [cr](int x, int y, int from, int to) {
+        cairo_move_to(cr, x + from, y + screen::strikeDown + 0.5);
+        cairo_line_to(cr, x + to, y + screen::strikeDown + 0.5);
         cairo_set_source_rgb(cr, 1.0, 0.8, 0.4);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
-    }
+    };
+    if (playing)
+        strike(screen::effectsX, screen::effectsY, screen::effectsStrikeFrom, screen::effectsStrikeTo);
+    // Playing today's game, which has the classic pace; between games a normal one at the fast pace next.
+    blit(cr, sheet, sheet::pace(playing ? 1 : 2), screen::paceX, screen::paceY);
+    blit(cr, sheet, sheet::today, screen::todayX, screen::todayY);
+    if (!playing) strike(screen::todayX, screen::todayY, screen::todayStrikeFrom, screen::todayStrikeTo);
 
     const int aimX = 196, aimY = 384;
     if (scene == Scene::aiming) {

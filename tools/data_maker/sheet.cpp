@@ -253,6 +253,10 @@ std::vector<NamedRect> sheetRectangles() {
                                   {"replay", sheet::replay},
                                   {"landing", sheet::landing},
                                   {"out", sheet::landingOut},
+                                  {"relaxed", sheet::pace(0)},
+                                  {"classic", sheet::pace(1)},
+                                  {"fast", sheet::pace(2)},
+                                  {"today", sheet::today},
                               });
     return rects;
 }
@@ -275,6 +279,9 @@ cairo_surface_t* paintSheet() {
     paintHelp(cr);
     paintSwitchLabel(cr, sheet::musicSwitch, "Music", 10.5, 13.4);
     paintSwitchLabel(cr, sheet::effectsSwitch, "Effects", 10.5, 13.4);
+    static const char* const paceNames[] = {"Relaxed", "Classic", "Fast"};
+    for (int pace = 0; pace < 3; ++pace) paintSwitchLabel(cr, sheet::pace(pace), paceNames[pace], 11, 12.2);
+    paintSwitchLabel(cr, sheet::today, "Today", 11, 12.2);
     paintBonusIcon(cr, Bonus::speed, sheet::speedBonus.x1, sheet::speedBonus.y1);
     paintBonusIcon(cr, Bonus::hammer, sheet::hammerBonus.x1, sheet::hammerBonus.y1);
     paintBonusIcon(cr, Bonus::bomb, sheet::bombBonus.x1, sheet::bombBonus.y1);
