@@ -80,7 +80,7 @@ namespace {
 // What the watcher's own game had chosen, and the game last played, given back at the end.
 EPace paceBefore = EPace::classic, gamePaceBefore = EPace::classic;
 uint32_t seedBefore = 0;
-bool todaysBefore = false, gameIsTodaysBefore = false;
+bool todaysBefore = false, gameIsTodaysBefore = false, landingBefore = true;
 char gameDayBefore[11];
 
 } // namespace
@@ -89,6 +89,8 @@ long BeginWatching() {
     paceBefore = gPace;
     seedBefore = gGameSeed;
     todaysBefore = gTodaysGame;
+    // The recorded player's A switches the marker while watching, not the watcher's setting.
+    landingBefore = gShowLanding;
     gamePaceBefore = gGamePace;
     gameIsTodaysBefore = gGameIsTodays;
     std::memcpy(gameDayBefore, gGameDay, sizeof gameDayBefore);
@@ -124,6 +126,8 @@ bool EndWatching() {
     gPace = paceBefore;
     gGameSeed = seedBefore;
     gTodaysGame = todaysBefore;
+    gShowLanding = landingBefore;
+    gPaused = false;
     gGamePace = gamePaceBefore;
     gGameIsTodays = gameIsTodaysBefore;
     std::memcpy(gGameDay, gameDayBefore, sizeof gGameDay);

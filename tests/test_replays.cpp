@@ -55,8 +55,8 @@ const Script kScripts[] = {
 // Bits of sFrameInput: keys in the recorder's order (arrows left, right, up, down, the shifts, space,
 // Enter, Escape, P, Pause, A), then the button, the focus, a pad attached and its buttons A, B, Start.
 const uint32_t kLeft = 1u << 0, kRight = 1u << 1, kDown = 1u << 3, kShift = 1u << 4, kSpace = 1u << 6,
-               kEnter = 1u << 7, kP = 1u << 9, kButton = 1u << 16, kFocus = 1u << 17, kPad = 1u << 18,
-               kPadA = 1u << 20;
+               kEnter = 1u << 7, kP = 1u << 9, kA = 1u << 11, kButton = 1u << 16, kFocus = 1u << 17,
+               kPad = 1u << 18, kPadA = 1u << 20;
 const uint32_t kThrowsFrom = 40, kLongestGame = 40000;
 
 uint32_t mixed(uint32_t n) {
@@ -81,6 +81,8 @@ sFrameInput scriptedInput(const Script& script, uint32_t frame) {
     in.held = kFocus | (script.hand == Hand::pad ? kPad : 0);
     if (frame == 1) press(in, kEnter);
     if (script.pauseAt && (frame == script.pauseAt || frame == script.pauseAt + 60)) press(in, kP);
+    // The landing marker switched off by the player who paused, which the watcher's switch must not be.
+    if (script.pauseAt && frame == script.pauseAt + 200) press(in, kA);
     if (frame < kThrowsFrom || (script.throwsUntil && frame > script.throwsUntil)) return in;
     const uint32_t cycle = script.hand == Hand::mouse ? 50 : 60;
     const uint32_t step = (frame - kThrowsFrom) % cycle;
@@ -231,6 +233,8 @@ TEST_F(Replays, ScriptedGamesReplayThroughTheirRecordedTraces) {
         EXPECT_TRUE(asRecorded);
         EXPECT_EQ(replayedFrames, frames);
         EXPECT_EQ(replayed, played);
+        EXPECT_TRUE(gShowLanding) << "the watcher's landing marker as it was";
+        EXPECT_FALSE(gReplaying);
         // Kept for the suite that watches one from the table of the real program.
         std::ofstream(std::string(VUMO_REPLAYS_OUT "/") + script.name + ".vumogame", std::ios::binary)
             << fileText(dir.file("game"));
