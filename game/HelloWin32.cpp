@@ -141,7 +141,7 @@ void FreeSounds() {
     }
 }
 
-int WinMain(void*, void*, char*, int) {
+int WinMain(void*, void*, char* lpCmdLine, int) {
     KIniReader kini;
     KMiscTools::initMiscTools();
     StartLanguage();
@@ -153,7 +153,11 @@ int WinMain(void*, void*, char*, int) {
     readAddress(kini, "urlsite", urlSite);
 
     LoadSettings();
-    if (!ShowWelcomeDialog()) return 0;
+    // A recorded game to watch: refused before any window opens when it cannot be played, and played
+    // in the window the settings give, without the start-up dialog.
+    const char* replay = lpCmdLine && lpCmdLine[0] ? lpCmdLine : nullptr;
+    if (replay && !LoadReplay(replay)) return 1;
+    if (!replay && !ShowWelcomeDialog()) return 0;
 
     fenetre = new KWindow;
     const bool drawable =
@@ -190,7 +194,11 @@ int WinMain(void*, void*, char*, int) {
     LoadScores();
     LoadSounds();
     KInput::hidePointer();
-    DoTheGame();
+    if (replay) {
+        PlayLoadedReplay();
+    } else {
+        DoTheGame();
+    }
     SaveSettings();
     KWindow::setDisplayLostHandler(nullptr);
     SaveHiscore();

@@ -38,6 +38,7 @@ void DrawTheScreen(bool live) {
     DrawTheBall();
     if (gGameover) DisplayGameOver();
     DisplayPause();
+    DisplayReplayMark();
     surf_mouse->blitAlphaRect(0, 0, surf_mouse->fimageWidth, surf_mouse->fimageHeight,
                               static_cast<short>(KInput::getMouseX() - screen::pointerTipX),
                               static_cast<short>(KInput::getMouseY() - screen::pointerTipY), false, false);
@@ -47,6 +48,8 @@ void DrawTheScreen(bool live) {
 
 void DoOneFrame(long& fall) {
     KGraphic::setDefaultWorldView();
+    // Everything below reads the frame's input as this leaves it.
+    TakeTheFrameInput(fall);
     DoTheKeys();
     FollowThePause();
     if (!gPaused) AdvanceTheGame(fall);
@@ -68,5 +71,6 @@ void DoTheGame() {
         // only once it has shown "PAUSED".
         KWindow::flipBackBuffer(gGameover || gPaused);
         if (KWindow::isQuit()) return;
+        WatchTheChosenGame();
     }
 }

@@ -4,6 +4,7 @@
 #include "layout/effects.h"
 #include "layout/sheet.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class KGraphic;
@@ -138,8 +139,11 @@ void SetScoreName(sScoreRow& row, const char* name);
 extern bool gScorePending;
 // Frames of the current game played (not paused), counted by AdvanceTheGame.
 extern long gPlayedFrames;
-// Shows the table; with `newRow` of a game just entered, asks its name with that row selected.
+// Shows the table; with `newRow` of a game just entered, asks its name with that row selected. Its
+// Watch button asks for the chosen game's recording, while no game is being played.
 void ShowBestGames(int newRow);
+// Between frames: the game the table's Watch asked for, watched.
+void WatchTheChosenGame();
 // Once a frame: a game just ended that makes the table is entered, named and saved, once its last
 // flight is down.
 void FollowTheGameEnd();
@@ -148,6 +152,130 @@ void EnterTheEndedGame();
 // While a game's name is being asked for: that game saved into the table with the name the dialog
 // holds now, for a run that ends before the dialog returns (its display gone).
 void SaveGameBeingNamed();
+
+// ---- Recorded games --------------------------------------------------------------------------
+
+// What the rules read of one frame's input: the pointer and its left button, the keys the game reads
+// (bits in the order of kRecordedKeys), the window's focus and the gamepad.
+struct sFrameInput {
+    int16_t x, y;
+    uint32_t held;           // keys held, then the button, the focus, a gamepad attached and its buttons held
+    uint32_t pressed;        // keys and pad buttons pressed since the frame before
+    uint8_t arrowModifiers;  // K_MOD_ bits of the arrows' presses, together
+    uint8_t returnModifiers; // and of Enter's
+    int16_t stickX, stickY;
+};
+bool operator==(const sFrameInput& a, const sFrameInput& b);
+
+// A recorded game's header: the versions it was made by, the game's pace and seed, what the rules
+// carried into it from the game before (the cube clock's count and the drain's cell, as of its first
+// frame), its length in frames, and its result: the final score and a digest of the score and field.
+struct sReplayHeader {
+    char program[16];
+    EPace pace;
+    uint32_t seed;
+    int32_t cubeClock;
+    uint8_t drain;
+    uint32_t frames;
+    double score;
+    uint32_t result;
+};
+// Why a recorded game cannot be played.
+enum class EReplayFault {
+    none,
+    missing,
+    notAReplay,
+    otherFormat,
+    otherProgram,
+    damaged,
+    wrongLength,
+    tooLong
+};
+// The largest recorded game, header and frames: about an hour of play at the usual few bytes a second.
+const std::size_t kReplayBytes = 256 * 1024;
+
+// The file image of a game: its header, then each frame's input as the changes from the frame before.
+// `image` holds kReplayBytes; a writer adds frames until one no longer fits.
+class KReplayWriter {
+public:
+    explicit KReplayWriter(unsigned char* image);
+    void begin(EPace pace, uint32_t seed, int32_t cubeClock, uint8_t drain);
+    // False, and the game no longer recorded, once the image is full.
+    bool add(const sFrameInput& frame);
+    // The header completed with the result; the image's size, or 0 for a game that did not fit.
+    std::size_t finish(double score, uint32_t result);
+
+private:
+    unsigned char* _image;
+    std::size_t _size = 0;
+    uint32_t _frames = 0;
+    bool _full = false;
+    // Where the open run of unchanged frames has its byte.
+    std::size_t _runAt = 0;
+    sFrameInput _last{};
+};
+// Checks a whole file image: its header, version, checksum and exactly the frames it announces.
+EReplayFault CheckReplay(const unsigned char* image, std::size_t size, sReplayHeader* header);
+class KReplayReader {
+public:
+    // Over an image CheckReplay accepted.
+    KReplayReader(const unsigned char* image, std::size_t size);
+    // The next frame; false past the last.
+    bool next(sFrameInput* frame);
+
+private:
+    const unsigned char* _at;
+    const unsigned char* _end;
+    // Frames left of the run being read.
+    unsigned _run = 0;
+    sFrameInput _last{};
+};
+// The digest of a game's result: its score and every cell of its field.
+uint32_t GameResult();
+// What a fault means to the player.
+const char* ReplayFaultText(EReplayFault fault);
+
+// Set while a recorded game is watched: the rules then read the recorded input, the game's table is
+// not touched and the buttons do nothing but what the rules do.
+extern bool gReplaying;
+// At the top of every frame: the frame's input recorded into the game being played, or, while a
+// recorded game is watched, that game's next frame given to KInput in place of the one taken.
+// `fall` is the frame loop's drain index as the frame starts.
+void TakeTheFrameInput(long fall);
+// Whether the game's window has the focus, as the rules see it (recorded, while watching).
+bool GameHasFocus();
+// A game starts: its recording begins with the frame before, whose button the menus remember.
+void BeginRecording();
+// The game's result is in: its recording is complete (or, while watching, the watched game ends).
+void EndRecording();
+// Keeps the recording of the game just saved as `row` of the table (none: no row) beside scores.ini,
+// and removes the recordings of the games `before` held that the table no longer does.
+void KeepReplayOf(const sScoreRow* row, const sScoreRow* before, int beforeCount);
+// The image of the last game recorded whole, and its size (0 when it was not).
+std::size_t RecordedGame(const unsigned char** bytes);
+// The path of the recording kept for the table's `row`; empty when the folder cannot be had.
+const char* ReplayPathOf(const sScoreRow& row);
+// While watching: the recorded game's next frame (past its end, the last one again with nothing
+// pressed), and its end, judged against the recording.
+bool NextWatchedFrame(sFrameInput* frame);
+void WatchedGameEnded();
+// Reads and checks the recorded game at `path`, refusing with a message box what cannot be played.
+bool LoadReplay(const char* path);
+// Plays the game LoadReplay accepted.
+void PlayLoadedReplay();
+// Its frames one at a time, for a caller of its own: the game's state set for its start (the drain
+// index for the frame loop returned); one frame
+// of it (after its end, the end held still), false once it has ended; and the state given back, true
+// when it ended as recorded: in its last frame, on its score and field.
+long BeginWatching();
+bool WatchOneFrame(long& fall);
+bool EndWatching();
+// "REPLAY" over the lid while watching.
+void DisplayReplayMark();
+// Plays the recorded game in the file at `path` in the game window, at 1x or 4x (Tab switches),
+// until it ends, Escape or a click; a file that cannot be played is refused with a message box.
+// False when it was refused.
+bool WatchReplay(const char* path);
 
 // ---- Game state ------------------------------------------------------------------------------
 
@@ -383,8 +511,9 @@ void DisplayGameOver();
 
 // ---- Entry and frame loop --------------------------------------------------------------------
 
-// The program's entry, called by the platform's main. Returns 0.
-// kept: the Windows entry's name and arguments; none of them is used.
+// The program's entry, called by the platform's main: 0, or 1 when nothing could be played.
+// kept: the Windows entry's name and arguments; only the command line is used: when not empty, the
+// path of a recorded game to watch instead of playing.
 int WinMain(void* hInstance, void* hPrevInstance, char* lpCmdLine, int nCmdShow);
 // The page for a renderer without acceleration; true when the player chose to fetch a video driver.
 bool NoAcceleration();

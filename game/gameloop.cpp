@@ -70,6 +70,7 @@ void StartGame() {
     WatchTheBestScore();
     // kept: the global `starter` is the loop's counter, as the game's state has always held it.
     for (starter = 0; starter < kFieldSize; ++starter) AddBrick(starter);
+    BeginRecording();
 }
 
 void PickTheGameSeed() {

@@ -32,6 +32,8 @@ void DoTheKeys() {
         TogglePause();
     }
     if (pressed(K_VK_A)) gShowLanding = !gShowLanding;
+    // While a game is watched again, its recorded keys only play it.
+    if (gReplaying) return;
     if (pressed(K_VK_M)) ToggleMusic();
     if (pressed(K_VK_E)) ToggleEffects();
     if (pressed(K_VK_F1)) OpenHelpPage();

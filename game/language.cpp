@@ -130,7 +130,7 @@ char* LocalisedFilePath(const char* file) {
 
 int RunLocalisedDialog(const KDialog::Template& dialog, KDialog::Procedure procedure) {
     // Room for the largest of the game's dialogs; a larger one is shown as it is written.
-    KDialog::Control controls[8];
+    KDialog::Control controls[16];
     if (dialog.controlCount > sizeof controls / sizeof controls[0])
         return KDialog::runModal(dialog, procedure);
     // An empty text stays empty: gettext would answer it with the catalogue's header.

@@ -109,7 +109,7 @@ void DoTheMenus(bool clicksAct) {
 
     if (clicksAct && !bt) {
         linkOpenedThisPress = false;
-    } else if (clicksAct && inside(mx, my, screen::linkArea) && !linkOpenedThisPress) {
+    } else if (clicksAct && inside(mx, my, screen::linkArea) && !linkOpenedThisPress && !gReplaying) {
         linkOpenedThisPress = true;
         KMiscTools::launchURL(layout::identity::homePage, false);
     }
@@ -123,11 +123,12 @@ void DoTheMenus(bool clicksAct) {
     if (!clicksAct) return;
 
     const bool click = !bt && mainMenuOldbt;
-    doTheGameChoice(mx, my, click);
-    if (overQuit && click) PressQuit();
+    // A game being watched again only starts as it did; the watcher's buttons are their own.
+    if (!gReplaying) doTheGameChoice(mx, my, click);
+    if (overQuit && click && !gReplaying) PressQuit();
     if (click && gGameover && overPlay) PressPlay();
     // The best score's figure opens the table of best games.
-    if (click && inside(mx, my, screen::bestScoreArea)) ShowBestGames(-1);
+    if (click && inside(mx, my, screen::bestScoreArea) && !gReplaying) ShowBestGames(-1);
     mainMenuOldbt = bt;
 }
 
@@ -138,7 +139,8 @@ void PressQuit() {
 
 void PressPlay() {
     PlayEffect(snd_click, gVolumeSfx);
-    PickTheGameSeed();
+    // A game watched again keeps its recorded seed.
+    if (!gReplaying) PickTheGameSeed();
     StartGame();
 }
 
@@ -174,7 +176,7 @@ void DoThePrefMenu(bool clicksAct) {
         const sMenu& entry = Menu[i];
         const bool over = inside(mx, my, {entry.x1, entry.y1, entry.x2, entry.y2});
         drawButton(entry.sx1, entry.sy1, entry.sx2, entry.sy2, entry.dx, entry.dy, over);
-        if (!clicksAct || !over || !click) continue;
+        if (!clicksAct || !over || !click || gReplaying) continue;
         if (i == kMusicSwitch) ToggleMusic();
         if (i == kEffectsSwitch) ToggleEffects();
         if (i == kHelp) OpenHelpPage();

@@ -9,7 +9,6 @@
 
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
-#include "srcs/KWindow.h"
 
 bool gPaused = false;
 
@@ -29,11 +28,11 @@ void TogglePause() {
 void FollowThePause() {
     if (gGameover) gPaused = false;
     if (!gPaused) {
-        if (!gGameover && !KWindow::hasFocus()) TogglePause();
+        if (!gGameover && !GameHasFocus()) TogglePause();
         return;
     }
     const bool down = KInput::getLeftButtonState();
-    if (down && !KWindow::hasFocus()) return;
+    if (down && !GameHasFocus()) return;
     if (down) {
         pressedWhilePaused = true;
     } else if (pressedWhilePaused) {

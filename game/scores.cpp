@@ -240,7 +240,9 @@ bool SaveScoreEntry(const sScoreRow& game) {
     const int count = tablesKept(current, tables);
     static char text[kLargestText];
     static sScoreRow entered[kScoreRows];
-    int enteredCount = 0;
+    // The game's table as read, whose games that fall off it lose their recordings.
+    static sScoreRow before[kScoreRows];
+    int enteredCount = 0, beforeCount = 0, row = -1;
     std::size_t length = 0;
     for (int i = 0; i < count; ++i) {
         Section section;
@@ -248,7 +250,9 @@ bool SaveScoreEntry(const sScoreRow& game) {
         gScoreCount = 0;
         if (read) readRows(held, section);
         if (sameTable(tables[i], current)) {
-            EnterScore(game.score, game.name, game.date, game.seconds);
+            std::memcpy(before, gScores, sizeof before);
+            beforeCount = gScoreCount;
+            row = EnterScore(game.score, game.name, game.date, game.seconds);
             std::memcpy(entered, gScores, sizeof entered);
             enteredCount = gScoreCount;
         }
@@ -256,7 +260,9 @@ bool SaveScoreEntry(const sScoreRow& game) {
     }
     std::memcpy(gScores, entered, sizeof gScores);
     gScoreCount = enteredCount;
-    return file.replace(text, length);
+    if (!file.replace(text, length)) return false;
+    KeepReplayOf(row >= 0 ? &gScores[row] : nullptr, before, beforeCount);
+    return true;
 }
 
 int EnterScore(double score, const char* name, const char* date, long seconds) {

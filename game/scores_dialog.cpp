@@ -17,7 +17,7 @@ long gPlayedFrames = 0;
 
 namespace {
 
-enum { kOk = 1, kHeadline = 10, kNameLabel = 11, kName = 12, kTable = 13, kTableName = 14 };
+enum { kOk = 1, kHeadline = 10, kNameLabel = 11, kName = 12, kTable = 13, kTableName = 14, kWatch = 15 };
 // The buttons that show the other tables: the paces' in the order of EPace, then today's game's.
 enum { kFirstPaceButton = 20, kTodayButton = 23 };
 
@@ -36,7 +36,8 @@ const KDialog::Control kEntryControls[] = {
 };
 const KDialog::Control kViewControls[] = {
     {Kind::Label, kHeadline, "", 8, 6, 220, 12},
-    {Kind::Label, kTableName, "", 8, 20, 220, 12},
+    {Kind::Label, kTableName, "", 8, 20, 166, 12},
+    {Kind::PushButton, kWatch, N_("Watch"), 178, 18, 50, 16},
     {Kind::Table, kTable, kColumns, 8, 36, 220, 130},
     {Kind::PushButton, kFirstPaceButton, N_("Relaxed"), 8, 172, 40, 16},
     {Kind::PushButton, kFirstPaceButton + 1, N_("Classic"), 50, 172, 40, 16},
@@ -67,6 +68,9 @@ const KDialog::Template kViewDialog = {
 
 // The row the player is naming, or -1 while the table is only looked at.
 int namedRow = -1;
+// The recording the player asked to watch from the table, played once the dialog is gone; empty when
+// none is.
+char watchPath[260];
 // The account's name, which a name left empty becomes.
 char accountName[kNameBytes];
 
@@ -142,6 +146,17 @@ bool BestGamesProc(KDialog::Handle* dialog, KDialog::Message message, int contro
             KDialog::getText(dialog, kName, name, sizeof name);
             SetScoreName(gScores[namedRow], name);
             fillTable(dialog);
+        } else if (control == kWatch) {
+            const int row = KDialog::getTableSelection(dialog, kTable);
+            if (row < 0 || row >= gScoreCount) {
+                KDialog::setText(dialog, kHeadline, "Choose a game to watch, then Watch.");
+            } else if (!gGameover || gScorePending) {
+                // Watching would end the game being played.
+                KDialog::setText(dialog, kHeadline, "A game can be watched once this one is over.");
+            } else {
+                std::snprintf(watchPath, sizeof watchPath, "%s", ReplayPathOf(gScores[row]));
+                KDialog::end(dialog, 1);
+            }
         } else if (control == kOk || control == KDialog::kCancel) {
             KDialog::end(dialog, 1);
         }
@@ -180,6 +195,14 @@ void ShowBestGames(int newRow) {
     KInput::discardInput();
 }
 
+void WatchTheChosenGame() {
+    if (watchPath[0] == '\0') return;
+    char path[sizeof watchPath];
+    std::snprintf(path, sizeof path, "%s", watchPath);
+    watchPath[0] = '\0';
+    WatchReplay(path);
+}
+
 void SaveGameBeingNamed() {
     if (namedRow < 0) return;
     if (gScores[namedRow].name[0] == '\0') SetScoreName(gScores[namedRow], accountName);
@@ -196,6 +219,9 @@ void FollowTheGameEnd() {
 void EnterTheEndedGame() {
     if (!gScorePending) return;
     gScorePending = false;
+    EndRecording();
+    // A game watched again is in the table already.
+    if (gReplaying) return;
     if (!KPlayerFiles::getPlayerName(accountName, sizeof accountName))
         std::snprintf(accountName, sizeof accountName, "%s", _("Player"));
     char date[11];

@@ -37,6 +37,7 @@ const Key kWindowKeys[] = {
     {"F1", N_("Help page")},
     {"F2 <Control>comma", N_("Settings")},
     {"<Control>question", N_("Keys")},
+    {"Tab", N_("While a recorded game plays: 1x or 4x")},
 };
 const KSettingsWindow::KeyGroup kKeyGroups[] = {
     {N_("Game"), kGameKeys, sizeof kGameKeys / sizeof kGameKeys[0]},

@@ -75,6 +75,8 @@ constexpr int effectsStrikeFrom = 2, effectsStrikeTo = 46;
 constexpr int lidX = 19, lidY = 15;
 constexpr int gameOverX = 100, gameOverY = 140;
 constexpr int pausedX = 71, pausedY = 138;
+// "REPLAY", centred on the lid.
+constexpr int replayX = 121, replayY = 22;
 
 // The pointer's picture (data/mouse.tga) is drawn with this pixel of it on the pointer.
 constexpr int pointerTipX = 15, pointerTipY = 12;

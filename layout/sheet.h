@@ -30,6 +30,8 @@ constexpr sRect pace(int index) {
     return {300, 110 + 20 * index, 370, 126 + 20 * index};
 }
 constexpr sRect today = {380, 110, 450, 126};
+// Drawn over the lid while a recorded game is watched.
+constexpr sRect replay = {400, 140, 500, 170};
 // Drawn over the field while the game is paused.
 constexpr sRect paused = {300, 0, 500, 50};
 // Where the ball will land: an outline drawn 3 pixels up and left of the cube it frames, and the word

@@ -42,6 +42,8 @@ void getDialogItemText(Dialog* dialog, int control, char* text, std::size_t size
 // `selected` (none when it is out of range), scrolled into view.
 void setDialogTableRows(Dialog* dialog, int control, const char* const* rows, int count, int selected);
 
+// The row of the table `control` the player has selected, or -1 when none is.
+int dialogTableSelection(Dialog* dialog, int control);
 // Converts a rectangle from the dialog's units to pixels, in place.
 void mapDialogRect(Dialog* dialog, DialogRect* rect);
 

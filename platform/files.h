@@ -85,4 +85,8 @@ private:
 // player's own place, and only the running user's own regular files of the replacements' names.
 void removeStaleReplacements(const char* path);
 
+// Removes the running user's own regular file at `path` in the player's own place; a link at the name
+// is no such file. False when nothing was removed.
+bool removePlayersFile(const char* path);
+
 } // namespace platform

@@ -492,6 +492,20 @@ void setDialogTableRows(Dialog* dialog, int control, const char* const* rows, in
     gtk_tree_path_free(path);
 }
 
+int dialogTableSelection(Dialog* dialog, int control) {
+    GtkWidget* frame = controlOf(dialog, control);
+    GtkWidget* view = frame && GTK_IS_BIN(frame) ? gtk_bin_get_child(GTK_BIN(frame)) : nullptr;
+    if (!view || !GTK_IS_TREE_VIEW(view)) return -1;
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter row;
+    if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(GTK_TREE_VIEW(view)), &model, &row))
+        return -1;
+    GtkTreePath* path = gtk_tree_model_get_path(model, &row);
+    const int selected = path && gtk_tree_path_get_depth(path) > 0 ? gtk_tree_path_get_indices(path)[0] : -1;
+    gtk_tree_path_free(path);
+    return selected;
+}
+
 void mapDialogRect(Dialog* dialog, DialogRect* rect) {
     rect->left = mulDiv(rect->left, dialog->baseUnitX, 4);
     rect->right = mulDiv(rect->right, dialog->baseUnitX, 4);

@@ -1,8 +1,9 @@
 // The program's entry point. Windows starts a program at WinMain; here the C runtime's main stands in:
 // it answers the desktop's conventional options itself, names the program for the desktop, and hands
-// over to the game's WinMain with no instance, no command line and the plain show state.
-// Depends on: platform/video.h; VUMO_APP_ID and VUMO_VERSION from the build. Limits: the game takes no
-// arguments, so any other word on the command line is refused.
+// over to the game's WinMain with no instance, the plain show state and, for a command line, the
+// recorded game to watch if one is named.
+// Depends on: platform/video.h; VUMO_APP_ID and VUMO_VERSION from the build. Limits: the game takes one
+// option with an argument, --replay FILE; any other word on the command line is refused.
 #include "platform/video.h"
 
 #include <cstdio>
@@ -12,13 +13,16 @@ extern int WinMain(void* hInstance, void* hPrevInstance, char* lpCmdLine, int nC
 
 namespace {
 
-const char kUsage[] = "Usage: vumo [--help | --version]\n"
-                      "Vumo!, an arcade puzzle game: smash groups of same-coloured cubes with a catapult "
-                      "ball.\n"
-                      "A dialog comes first; the game then plays in a window or on the whole screen.\n"
-                      "\n"
-                      "  --help     show this text and end\n"
-                      "  --version  show the version and end\n";
+const char kUsage[] =
+    "Usage: vumo [--help | --version | --replay FILE]\n"
+    "Vumo!, an arcade puzzle game: smash groups of same-coloured cubes with a catapult "
+    "ball.\n"
+    "A dialog comes first; the game then plays in a window or on the whole screen.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "  --replay FILE\n"
+    "             watch the recorded game in FILE (Tab: 1x or 4x; Escape or a click ends)\n";
 
 // Status 2 for a command line that cannot be followed, as the shell's own tools have it.
 constexpr int kMisused = 2;
@@ -27,7 +31,18 @@ constexpr int kMisused = 2;
 
 // The options are taken in order, and the first one answered ends the program.
 int main(int argc, char** argv) {
+    char* replay = nullptr;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--replay") == 0 && !replay) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fputs("vumo: --replay needs the file of a recorded game\nTry 'vumo --help' for more "
+                           "information.\n",
+                           stderr);
+                return kMisused;
+            }
+            replay = argv[++i];
+            continue;
+        }
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, stdout);
             return 0;
@@ -41,5 +56,5 @@ int main(int argc, char** argv) {
         return kMisused;
     }
     platform::nameApplication(VUMO_APP_ID);
-    return WinMain(nullptr, nullptr, nullptr, 0);
+    return WinMain(nullptr, nullptr, replay, 0);
 }

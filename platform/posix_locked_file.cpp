@@ -269,4 +269,20 @@ void removeStaleReplacements(const char* path) {
     close(directory);
 }
 
+bool removePlayersFile(const char* path) {
+    // A link at the name is left alone, and so is what it leads to.
+    struct stat named {};
+    if (lstat(path, &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    int directory = -1;
+    char name[NAME_MAX + 1];
+    bool present = false;
+    if (!findOwnPlace(path, Trust::kWrite, &directory, name, &present)) return false;
+    struct stat file {};
+    const bool removed = present && fstatat(directory, name, &file, AT_SYMLINK_NOFOLLOW) == 0 &&
+                         S_ISREG(file.st_mode) && file.st_uid == geteuid() &&
+                         unlinkat(directory, name, 0) == 0;
+    close(directory);
+    return removed;
+}
+
 } // namespace platform

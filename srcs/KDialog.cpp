@@ -34,6 +34,10 @@ void KDialog::setTableRows(Handle* dialog, int control, const char* const* rows,
     platform::setDialogTableRows(dialog, control, rows, count, selected);
 }
 
+int KDialog::getTableSelection(Handle* dialog, int control) {
+    return platform::dialogTableSelection(dialog, control);
+}
+
 void KDialog::mapRect(Handle* dialog, Rect* rect) {
     platform::mapDialogRect(dialog, rect);
 }

@@ -29,6 +29,8 @@ public:
     static void setText(Handle* dialog, int control, const char* text);
     static void getText(Handle* dialog, int control, char* text, std::size_t size);
     static void setTableRows(Handle* dialog, int control, const char* const* rows, int count, int selected);
+    // The table's selected row, or -1.
+    static int getTableSelection(Handle* dialog, int control);
     static void mapRect(Handle* dialog, Rect* rect);
     static void move(Handle* dialog, int x, int y, int width, int height);
     static int captionHeight();

@@ -159,6 +159,14 @@ public:
     // running game returns: what reached the game while it was up is dropped, never acted on later.
     static void discardInput();
 
+    // A recorded frame's input in place of the one taken, until the next take: the pointer at (x, y)
+    // in frame pixels and the button as given, every key and pad button up and no gamepad, which the
+    // calls below then set one by one.
+    static void replaceInput(short x, short y, bool leftButton);
+    static void setKey(EKeyboardLayout key, bool held, bool pressed, int modifiers);
+    static void setGamepad(bool attached, int stickX, int stickY);
+    static void setPadButton(EPadButton button, bool held, bool pressed);
+
 private:
     // Window coordinate -> frame pixel along one axis.
     static short toFrame(int position, int areaStart, int areaSize, int frameSize);
@@ -169,6 +177,9 @@ private:
     // The pointer in window coordinates and the left button, as taken.
     static int _pointerX, _pointerY;
     static bool _leftButton;
+    // Set by replaceInput: the pointer is _givenX, _givenY in frame pixels until the next take.
+    static bool _pointerGiven;
+    static short _givenX, _givenY;
     // Per host key code, and per pad button: kKeyHeld and the press count of platform/input.h.
     static unsigned char keystatetable[256];
     static unsigned char keymodifiertable[256];

@@ -32,12 +32,12 @@ bool inUserDirectory(const char* name) {
                platform::PlayersFile::kTheirs;
 }
 
-// `name` in the game's folder of `directory`, the folder made when missing, and what saves of it cut
-// short left there removed; empty when it cannot be, or when that place is not the player's own, so
-// that the file is neither read nor written there.
-const char* inGameFolder(const char* directory, const char* name) {
+// `name` in `folder` (the game's folder, or one of its own inside it) of `directory`, the folders made
+// when missing, and what saves of it cut short left there removed; empty when it cannot be, or when
+// that place is not the player's own, so that the file is neither read nor written there.
+const char* inGameFolder(const char* directory, const char* folderName, const char* name) {
     char folder[260];
-    const int length = std::snprintf(folder, sizeof folder, "%s/vumo", directory);
+    const int length = std::snprintf(folder, sizeof folder, "%s/%s", directory, folderName);
     if (directory[0] == '\0' || length < 0 || static_cast<std::size_t>(length) >= sizeof folder ||
         !platform::makeDirectories(folder) ||
         platform::playersFile(pathIn(folder, name)) == platform::PlayersFile::kNotTheirs) {
@@ -53,13 +53,19 @@ const char* inGameFolder(const char* directory, const char* name) {
 const char* KPlayerFiles::dataFilePath(const char* name) {
     char data[260];
     platform::userDataDirectory(data, sizeof data);
-    return inGameFolder(data, name);
+    return inGameFolder(data, "vumo", name);
+}
+
+const char* KPlayerFiles::replayFilePath(const char* name) {
+    char data[260];
+    platform::userDataDirectory(data, sizeof data);
+    return inGameFolder(data, "vumo/replays", name);
 }
 
 const char* KPlayerFiles::configFilePath(const char* name) {
     char config[260];
     platform::userConfigDirectory(config, sizeof config);
-    return inGameFolder(config, name);
+    return inGameFolder(config, "vumo", name);
 }
 
 bool KPlayerFiles::getPlayerName(char* name, std::size_t size) {

@@ -26,6 +26,9 @@ public:
     // named or made, or is no place of the player's own. The same shared buffer.
     static const char* dataFilePath(const char* name);
     static const char* configFilePath(const char* name);
+    // The same in the folder "replays" of the game's folder of the player's data directory (the best
+    // games' recordings).
+    static const char* replayFilePath(const char* name);
     // The player's real name, else the login name; false (and `name` empty) when neither is known.
     static bool getPlayerName(char* name, std::size_t size);
 };

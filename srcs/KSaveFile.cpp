@@ -4,6 +4,10 @@
 
 #include <new>
 
+bool KSaveFile::remove(const char* path) {
+    return platform::removePlayersFile(path);
+}
+
 std::size_t KSaveFile::load(const char* path, void* bytes, std::size_t size) {
     platform::removeStaleReplacements(path);
     std::FILE* file = platform::openPlayersFile(path);

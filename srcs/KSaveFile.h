@@ -25,6 +25,10 @@ public:
     // first record is root's). First removes what saves cut short by a crash left beside it.
     static std::size_t load(const char* path, void* bytes, std::size_t size);
 
+    // Removes the player's own regular file at `path`, in the player's own place, never through a link;
+    // false when nothing was removed.
+    static bool remove(const char* path);
+
     // Starts a save: false, with nothing changed, when `path` is not a regular file, is not in a place
     // of the running user's own, the user may not write it, or another copy keeps it locked for
     // seconds. The lock lasts until replace() or the object's end.

@@ -24,6 +24,9 @@ int KInput::_frameHeight = 1;
 int KInput::_pointerX = 0;
 int KInput::_pointerY = 0;
 bool KInput::_leftButton = false;
+bool KInput::_pointerGiven = false;
+short KInput::_givenX = 0;
+short KInput::_givenY = 0;
 
 namespace key = platform::key;
 
@@ -132,6 +135,7 @@ void KInput::initInput(platform::Window* hwnd) {
     std::memset(padstatetable, 0, sizeof padstatetable);
     _pointerX = _pointerY = 0;
     _leftButton = false;
+    _pointerGiven = false;
     platform::discardInput();
     setFrameArea(0, 0, 1, 1, 1, 1);
 }
@@ -154,10 +158,12 @@ short KInput::toFrame(int position, int areaStart, int areaSize, int frameSize) 
 }
 
 short KInput::getMouseX() {
+    if (_pointerGiven) return _givenX;
     return toFrame(_pointerX, _areaLeft, _areaWidth, _frameWidth);
 }
 
 short KInput::getMouseY() {
+    if (_pointerGiven) return _givenY;
     return toFrame(_pointerY, _areaTop, _areaHeight, _frameHeight);
 }
 
@@ -186,6 +192,7 @@ void KInput::takeInput() {
     // where the pointer is.
     platform::Pointer pointer;
     platform::takePointer(_hwnd, &pointer);
+    _pointerGiven = false;
     _pointerX = pointer.x;
     _pointerY = pointer.y;
     _leftButton = pointer.leftButton;
@@ -236,4 +243,40 @@ void KInput::discardInput() {
     std::memset(keystatetable, 0, sizeof keystatetable);
     std::memset(keymodifiertable, 0, sizeof keymodifiertable);
     std::memset(padstatetable, 0, sizeof padstatetable);
+}
+
+void KInput::replaceInput(short x, short y, bool leftButton) {
+    _pointerGiven = true;
+    _givenX = x;
+    _givenY = y;
+    _leftButton = leftButton;
+    std::memset(keystatetable, 0, sizeof keystatetable);
+    std::memset(keymodifiertable, 0, sizeof keymodifiertable);
+    std::memset(padstatetable, 0, sizeof padstatetable);
+    _padAttached = false;
+    _stickX = _stickY = 0;
+}
+
+namespace {
+
+unsigned char keyState(bool held, bool pressed) {
+    return static_cast<unsigned char>((held ? platform::kKeyHeld : 0) | (pressed ? 1 : 0));
+}
+
+} // namespace
+
+void KInput::setKey(EKeyboardLayout key, bool held, bool pressed, int modifiers) {
+    const uint16_t code = KeyboardLayout[key].KeyCode;
+    keystatetable[code] = keyState(held, pressed);
+    keymodifiertable[code] = static_cast<unsigned char>(pressed ? modifiers : 0);
+}
+
+void KInput::setGamepad(bool attached, int stickX, int stickY) {
+    _padAttached = attached;
+    _stickX = stickX;
+    _stickY = stickY;
+}
+
+void KInput::setPadButton(EPadButton button, bool held, bool pressed) {
+    padstatetable[button] = keyState(held, pressed);
 }

@@ -13,6 +13,7 @@ CAPTION --box stands for any message box, whatever its caption.
   says:TEXT     a label of the dialog holds TEXT among its words
   row:N:CELLS   row N (from 0) of the dialog's table reads CELLS, its cells joined with '|'
   selected:N    row N is the table's one selected row
+  choose:N      clicks row N of the table with the real pointer, which selects it
   shot:PATH     saves a picture of the dialog's window to PATH
   open          the dialog is still on screen half a second later
   gone          the dialog has left the screen within five seconds
@@ -158,6 +159,18 @@ def selected(dialog, argument):
     return rows == [int(argument)]
 
 
+def choose(dialog, argument):
+    grid = table(dialog)
+    if grid is None or int(argument) >= grid.nRows:
+        print(f"no row {argument}", file=sys.stderr)
+        return False
+    x, y, width, height = grid.getAccessibleAt(int(argument), 1).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    clicked = subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+                              "click", "1"], check=False).returncode == 0
+    time.sleep(0.3)  # the click reaches the table
+    return clicked and selected(dialog, argument)
+
+
 def shot(caption, path):
     time.sleep(0.3)  # drawn, not only mapped
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}$"], capture_output=True,
@@ -198,6 +211,8 @@ def run(caption, action, dialog):
         return row_reads(dialog, argument)
     if verb == "selected":
         return selected(dialog, argument)
+    if verb == "choose":
+        return choose(dialog, argument)
     if verb == "shot":
         return shot(caption, argument)
     if verb == "open":

@@ -91,6 +91,7 @@ const sRect pictures[] = {
     layout::sheet::digitsRow(layout::sheet::scoreDigitsRow),
     layout::sheet::digitsRow(layout::sheet::bestDigitsRow),
     layout::sheet::paused,
+    layout::sheet::replay,
     layout::sheet::landing,
     layout::sheet::landingOut,
 };

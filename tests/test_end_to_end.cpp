@@ -162,14 +162,25 @@ TEST_F(EndToEnd, CommandLinesEndWithTheirStatus) {
         const char* err;
     };
     const Case cases[] = {
-        {"help", "--help", true, 0, "Usage: vumo [--help | --version]", ""},
+        {"help", "--help", true, 0, "Usage: vumo [--help | --version | --replay FILE]", ""},
         {"version", "--version", true, 0, "vumo " VUMO_VERSION "\n", ""},
         {"the first option answered", "--version --help", true, 0, "vumo " VUMO_VERSION, ""},
         {"an unknown option", "--fullscreen", true, 2, "",
          "unknown option '--fullscreen'\nTry 'vumo --help'"},
         {"an argument", "scores.ini", true, 2, "", "unknown argument 'scores.ini'"},
         {"no display", "", false, 1, "", "no display"},
+        {"a replay without its file", "--replay", true, 2, "", "--replay needs the file of a recorded game"},
+        {"a replay of no file", "--replay nowhere.vumogame", false, 1, "", "nowhere.vumogame\n\nThere is no"},
+        {"a garbled replay", "--replay garbled.vumogame", false, 1, "", "cut short or damaged"},
+        {"a replay of another version", "--replay other.vumogame", false, 1, "", "another version of Vumo!"},
     };
+    // Refused before any window opens, the box's words on standard error where no display shows it.
+    std::string header("VUMOGAME\x01\x01" VUMO_VERSION, 10 + sizeof VUMO_VERSION - 1);
+    header.resize(59, '\0');
+    header[58] = 72; // the drain's first cell
+    dir.write("garbled.vumogame", header + "\x80");
+    header[10] = '0';
+    dir.write("other.vumogame", header);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string status = commandOutput("cd '" + dir.path() + "' && " +

@@ -13,7 +13,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -301,6 +305,70 @@ TEST_F(Dialogs, CtrlQuestionListsTheKeys) {
     const pid_t driver = spawnProcess(
         {DIALOG_DRIVER, "Keys", "text:Pause or resume", "text:Table of best games", "press:Close"});
     EXPECT_EQ(waitForExit(driver), 0);
+    quitAndExpectSwitchesUntouched();
+}
+
+} // namespace
+
+namespace {
+
+// The last line of a recorded game's trace: its final frame and score.
+std::string finalScore(const std::string& game) {
+    std::ifstream in(std::string(VUMO_SOURCE_DIR "/tests/replays/") + game + ".trace");
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    std::istringstream words(last);
+    std::string frame, score;
+    words >> frame >> score;
+    return score;
+}
+
+// A best game watched from the table, at 4x, plays through to its end on its recorded score and field
+// (the program says so when it does not) and gives the game back, the table then opening again.
+TEST_F(Dialogs, ABestGameWatchedFromTheTableEndsOnItsRecordedScore) {
+    // A whole game at 4x, on a machine that may be loaded.
+    alarm(300);
+    const std::string score = finalScore("classic_keys");
+    ASSERT_FALSE(score.empty());
+    for (const char* folder : {"data-home", "data-home/vumo", "data-home/vumo/replays"})
+        mkdir(dir.file(folder).c_str(), 0700);
+    dir.write("data-home/vumo/scores.ini",
+              "[scores]\nscore1=" + score + "\nname1=Keys\ndate1=2026-12-21\nseconds1=99\n");
+    std::ifstream recorded(VUMO_REPLAYS_OUT "/classic_keys.vumogame", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(recorded)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 59u) << "test_replays leaves the recording";
+    dir.write("data-home/vumo/replays/classic-" + score + "-2026-12-21-99.vumogame", bytes);
+
+    ASSERT_NO_FATAL_FAILURE(startGame(false));
+    const Screen before = capture();
+    commandOutput("xdotool windowfocus --sync " + window + " key s");
+    ASSERT_FALSE(dialogWindow("^Best games$").empty());
+    const pid_t driver = spawnProcess({DIALOG_DRIVER, "Best games", "choose:0", "press:Watch", "gone"});
+    ASSERT_EQ(waitForExit(driver), 0);
+    // "REPLAY" over the lid.
+    captureUntil([&](const Screen& s) {
+        return s.differs(before, screen::replayX + 20, screen::replayY + 8, screen::replayX + 80,
+                         screen::replayY + 22);
+    });
+    commandOutput("xdotool windowfocus --sync " + window + " key Tab");
+    // While the game is watched the table does not open; once it has ended, it does.
+    std::string table;
+    for (int i = 0; i < 60 && table.empty(); ++i) {
+        commandOutput("xdotool key --window " + window + " s");
+        if (commandOutput("xdotool search --onlyvisible --name '^Best games$'").empty()) {
+            sleep(1);
+            continue;
+        }
+        table = dialogWindow("^Best games$");
+    }
+    ASSERT_FALSE(table.empty()) << "the watched game never ended";
+    EXPECT_EQ(dir.read("stderr").find("did not end as it was recorded"), std::string::npos)
+        << dir.read("stderr");
+    const pid_t closer = spawnProcess(
+        {DIALOG_DRIVER, "Best games", "row:0:1|" + score + "|Keys|2026-12-21|1:39", "press:Ok", "gone"});
+    EXPECT_EQ(waitForExit(closer), 0);
+    point(300, 460);
     quitAndExpectSwitchesUntouched();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -324,6 +325,59 @@ TEST_F(ScoresFile, TheBestScoreOfPrefsRawIsNotTouched) {
     ASSERT_TRUE(SaveScoreEntry(sScoreRow{5000, "Ann", "", 1}));
     LoadScores();
     EXPECT_EQ(gPrefs.hiscore, 77);
+}
+
+} // namespace
+
+namespace {
+
+// A game recorded as the frame loop records one: a few frames, then its end.
+void recordAGame(double score) {
+    gScore = score;
+    BeginRecording();
+    for (int frame = 0; frame < 5; ++frame) TakeTheFrameInput(72);
+    EndRecording();
+}
+
+bool exists(const std::string& path) {
+    struct stat s {};
+    return lstat(path.c_str(), &s) == 0;
+}
+
+TEST_F(ScoresFile, TheBestGamesKeepTheirRecordingsAndGamesOffTheTableLoseThem) {
+    const std::string replays = dir.file("share/vumo/replays/");
+    for (int i = 1; i <= 10; ++i) {
+        recordAGame(100 * i);
+        ASSERT_TRUE(SaveScoreEntry(sScoreRow{100.0 * i, "p", "2026-12-21", i}));
+    }
+    const std::string lowest = replays + "classic-100-2026-12-21-1.vumogame";
+    ASSERT_TRUE(exists(lowest));
+    EXPECT_STREQ(ReplayPathOf(gScores[9]), lowest.c_str()) << "the table's row finds its file";
+    unsigned char bytes[kReplayBytes];
+    std::FILE* file = std::fopen((replays + "classic-1000-2026-12-21-10.vumogame").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    const std::size_t size = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    sReplayHeader header{};
+    ASSERT_EQ(CheckReplay(bytes, size, &header), EReplayFault::none);
+    EXPECT_EQ(header.score, 1000);
+    EXPECT_EQ(header.frames, 2u + 5u) << "the frame before its start, its own, and five more";
+
+    // A better game pushes the lowest off the table, and its recording goes.
+    recordAGame(2000);
+    ASSERT_TRUE(SaveScoreEntry(sScoreRow{2000, "p", "2026-12-21", 20}));
+    EXPECT_TRUE(exists(replays + "classic-2000-2026-12-21-20.vumogame"));
+    EXPECT_FALSE(exists(lowest));
+    EXPECT_TRUE(exists(replays + "classic-200-2026-12-21-2.vumogame"));
+
+    // A link where the next one to go would be is not followed: what it names stays.
+    const std::string next = replays + "classic-200-2026-12-21-2.vumogame";
+    dir.write("elsewhere", "not a recording");
+    std::remove(next.c_str());
+    ASSERT_EQ(symlink(dir.file("elsewhere").c_str(), next.c_str()), 0);
+    recordAGame(3000);
+    ASSERT_TRUE(SaveScoreEntry(sScoreRow{3000, "p", "2026-12-21", 30}));
+    EXPECT_EQ(dir.read("elsewhere"), "not a recording");
 }
 
 } // namespace

@@ -185,6 +185,22 @@ void paintPaused(cairo_t* cr) {
     cairo_restore(cr);
 }
 
+void paintReplay(cairo_t* cr) {
+    const Rect& r = sheet::replay;
+    cairo_save(cr);
+    cairo_translate(cr, r.x1, r.y1);
+    paintTitlePlate(cr, r, 7, {{0, {0.30, 0.06, 0.06}, 0.90}, {1, {0.12, 0.02, 0.02}, 0.94}},
+                    {1.0, 0.60, 0.45});
+    // TRANSLATORS: laid over the field while a recorded game is watched again.
+    const char* title = _("REPLAY");
+    startWordBox(cr, "replay", 2, 2, r.width() - 2, r.height() - 2, 12);
+    useFont(cr, Fonts::bold(), fittedSize(cr, Fonts::bold(), {title}, r.width() - 12, 18, 12));
+    gradientText(cr, title, r.width() / 2.0, 22, Align::centre, {1.0, 0.95, 0.85}, {1.0, 0.55, 0.35}, 14,
+                 {0.20, 0.02, 0.02}, 2.5);
+    endWordBox();
+    cairo_restore(cr);
+}
+
 // A glowing frame around one cell, clear inside so that the cube under it shows.
 void paintLanding(cairo_t* cr) {
     const Rect& r = sheet::landing;
@@ -249,6 +265,7 @@ std::vector<NamedRect> sheetRectangles() {
                                   {"hammer", sheet::hammerBonus},
                                   {"bomb", sheet::bombBonus},
                                   {"paused", sheet::paused},
+                                  {"replay", sheet::replay},
                                   {"landing", sheet::landing},
                                   {"out", sheet::landingOut},
                                   {"relaxed", sheet::pace(0)},
@@ -291,6 +308,7 @@ cairo_surface_t* paintSheet() {
     paintBonusIcon(cr, Bonus::hammer, sheet::hammerBonus.x1, sheet::hammerBonus.y1);
     paintBonusIcon(cr, Bonus::bomb, sheet::bombBonus.x1, sheet::bombBonus.y1);
     paintPaused(cr);
+    paintReplay(cr);
     paintLanding(cr);
     paintLandingOut(cr);
     cairo_destroy(cr);
