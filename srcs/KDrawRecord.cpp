@@ -1,8 +1,16 @@
 #include "srcs/KDrawRecord.h"
 
+#include "srcs/KBlendFactors.h"
+
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
+
+static_assert(kBlendSourceAlpha == GL_SRC_ALPHA && kBlendOneMinusSourceAlpha == GL_ONE_MINUS_SRC_ALPHA &&
+                  kBlendDestinationAlpha == GL_DST_ALPHA,
+              "the records' blend factors are OpenGL's");
+static_assert(kPictureNormalised == GL_TEXTURE_2D && kPictureRectangle == GL_TEXTURE_RECTANGLE_NV,
+              "the records' picture targets are OpenGL's");
 
 namespace {
 

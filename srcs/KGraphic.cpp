@@ -2,6 +2,7 @@
 // filled rectangles.
 #include "srcs/KGraphic.h"
 
+#include "srcs/KBlendFactors.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KMiscTools.h"
 
@@ -27,8 +28,8 @@ sDrawRecord plainDraw(EDrawKind kind, float r, float g, float b, float blend, co
     sDrawRecord record{};
     record.kind = kind;
     record.blend = 1;
-    record.sourceFactor = GL_SRC_ALPHA;
-    record.destFactor = GL_ONE_MINUS_SRC_ALPHA;
+    record.sourceFactor = kBlendSourceAlpha;
+    record.destFactor = kBlendOneMinusSourceAlpha;
     record.colour[0] = r;
     record.colour[1] = g;
     record.colour[2] = b;
@@ -43,7 +44,7 @@ sDrawRecord plainDraw(EDrawKind kind, float r, float g, float b, float blend, co
 } // namespace
 
 KGraphic::KGraphic()
-    : texture(0), _pixels(nullptr), _ftextureWIDTH(0), _ftextureHEIGHT(0), _glEnum(GL_TEXTURE_2D),
+    : texture(0), _pixels(nullptr), _ftextureWIDTH(0), _ftextureHEIGHT(0), _glEnum(kPictureNormalised),
       _textureWrap(false), _ckActive(false), _ckr(0), _ckg(0), _ckb(0), fimageWidth(0), fimageHeight(0) {
     // kept: the engine's one warning to a developer is a box, with its title and text the wrong way round.
     if (screenWidth == 0) {
@@ -114,8 +115,8 @@ void KGraphic::setWorldView(float translateX, float translateY, float rotation, 
 }
 
 void KGraphic::setAlphaMode(bool mode) {
-    _sourceAlpha = GL_SRC_ALPHA;
-    _destAlpha = mode ? GL_ONE_MINUS_SRC_ALPHA : GL_DST_ALPHA;
+    _sourceAlpha = kBlendSourceAlpha;
+    _destAlpha = mode ? kBlendOneMinusSourceAlpha : kBlendDestinationAlpha;
 }
 
 void KGraphic::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float blend) {

@@ -1,6 +1,7 @@
 // KGraphic's blits: a source rectangle of the picture as one textured quad.
 #include "srcs/KGraphic.h"
 
+#include "srcs/KBlendFactors.h"
 #include "srcs/KFrameComposer.h"
 
 #include <GL/gl.h>
@@ -62,7 +63,7 @@ void KGraphic::GenericBlit(float x1, float y1, float x2, float y2, short destX, 
     const int x[4] = {destX, destX, destX + w, destX + w};
     const int y[4] = {destY, destY - h, destY - h, destY};
     // A 2D texture is addressed in fractions of its power-of-two size, a rectangle texture in texels.
-    const bool normalised = _glEnum == GL_TEXTURE_2D;
+    const bool normalised = _glEnum == kPictureNormalised;
     for (int i = 0; i < 4; ++i) {
         quad.u[i] = normalised ? u[i] / _ftextureWIDTH : u[i];
         quad.v[i] = normalised ? v[i] / _ftextureHEIGHT : v[i];
