@@ -10,6 +10,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/resources.h"
+#include "platform/sdl_window.h"
 #include "platform/session_end.h"
 #include "platform/window_decorations.h"
 
@@ -19,12 +20,6 @@
 #include <cstdlib>
 
 namespace platform {
-
-struct Window {
-    SDL_Window* sdl = nullptr;
-    SDL_GLContext context = nullptr;
-    PixelFormat format = PixelFormat::none;
-};
 
 namespace {
 

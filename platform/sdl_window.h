@@ -1,0 +1,16 @@
+// The game window as SDL holds it, shared by the platform files that draw into it.
+#pragma once
+
+#include "platform/video.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+struct Window {
+    SDL_Window* sdl = nullptr;
+    SDL_GLContext context = nullptr;
+    PixelFormat format = PixelFormat::none;
+};
+
+} // namespace platform
