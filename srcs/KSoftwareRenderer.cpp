@@ -145,7 +145,7 @@ void KSoftwareRenderer::closeFrame() {
     unref(_frame);
     unref(_surface);
     _surfacePixels = nullptr;
-    releaseEnlarged();
+    releaseSampler();
     std::vector<uint32_t>().swap(_framePixels);
     _width = _height = 0;
 }
@@ -171,7 +171,8 @@ void KSoftwareRenderer::draw(const sDrawRecord& draw) {
 }
 
 int64_t KSoftwareRenderer::memoryBytes() const {
-    return static_cast<int64_t>(_framePixels.size() + _enlarged.pixels.size()) * 4;
+    return static_cast<int64_t>(_framePixels.size() + _sampler.pixels.size()) * 4 +
+           static_cast<int64_t>(_sampler.columns.size() + _sampler.rows.size()) * sizeof(sTap);
 }
 
 bool KSoftwareRenderer::readFrame(int x, int y, int w, int h, uint8_t* rgb) {

@@ -37,6 +37,10 @@ public:
     bool readFrame(int x, int y, int w, int h, uint8_t* rgb) override;
     int64_t memoryBytes() const override;
 
+    struct sTap {
+        int first, second, weight;
+    };
+
 private:
     // A rectangle of frame pixels, rows counted from the top as the frame lies in memory; right and
     // bottom exclusive.
@@ -58,12 +62,14 @@ private:
         bool rectangle = false;
         bool inUse = false;
     };
-    // The 640 x 480 frame scaled by a whole factor, on its way to a size between two factors; only its
-    // changed rectangles are enlarged again.
-    struct sEnlarged {
+    // The window pixels' linear samples of the frame enlarged by a whole factor, side by side: for each
+    // column and each row of the area, the two frame pixels between which it samples, and the weight of
+    // the second (of 256); and one row of the result on its way into the surface.
+    struct sSampler {
+        std::vector<sTap> columns, rows;
         std::vector<uint32_t> pixels;
-        pixman_image* image = nullptr;
-        int factor = 0;
+        pixman_image* row = nullptr;
+        int width = 0, height = 0, factor = 0;
     };
 
     void replay(const sDrawRecord& draw, const sBox& clip);
@@ -75,7 +81,10 @@ private:
     void setSolid(const float colour[4], bool premultiply);
     const sPicture* picture(uint32_t name) const;
     void releasePicture(sPicture& picture);
-    void releaseEnlarged();
+    bool prepareSampler(const sPresentation& shown, int factor);
+    void releaseSampler();
+    // The area's pixels [x0, x1) x [y0, y1), from its top-left corner, sampled into the surface.
+    void sample(const sPresentArea& area, int x0, int x1, int y0, int y1);
     // The window's surface as _surface; remade when it is not the one shown before.
     bool surfaceImage(bool* remade);
 
@@ -89,7 +98,7 @@ private:
     pixman_image* _solid = nullptr;
     pixman_image* _opacity = nullptr;
     pixman_image* _tint = nullptr;
-    sEnlarged _enlarged;
+    sSampler _sampler;
     // The window surface as an image, made again when the surface changes.
     pixman_image* _surface = nullptr;
     void* _surfacePixels = nullptr;

@@ -1,7 +1,8 @@
 // KSoftwareRenderer's present: only the frame's changed rectangles scaled into the window's surface at
-// the largest area of the frame's shape, centred, black around; at a whole multiple with nearest
-// filtering, below 1 x linearly, and between two multiples to the next multiple up (nearest, into an
-// image kept from present to present) and from there linearly down, each rectangle only where it reaches.
+// the largest area of the frame's shape, centred, black around. At a whole multiple each frame pixel
+// becomes a square of window pixels (pixman, nearest); between two multiples each window pixel is the
+// linear sample of the frame enlarged crisply to the next multiple up, taken in one pass from the frame
+// itself (below 1 x, of the frame), each rectangle only as far as its samples reach.
 #include "srcs/KSoftwareRenderer.h"
 
 #include "platform/window_surface.h"
@@ -13,8 +14,10 @@
 
 namespace {
 
-// A whole present, or more rectangles than are worth showing one by one.
+// Past this many rectangles the whole surface is shown.
 constexpr int kMostShown = 16;
+// Sample weights in 256ths: off by at most half a level a step, within the two levels a sample may be.
+constexpr int kWeightOne = 256;
 
 pixman_format_code_t pixmanFormat(platform::SurfaceFormat format) {
     switch (format) {
@@ -34,27 +37,29 @@ pixman_format_code_t pixmanFormat(platform::SurfaceFormat format) {
     return static_cast<pixman_format_code_t>(0);
 }
 
-// Sources sampled past their edges repeat the edge, as a framebuffer blit clamps.
-void scaleInto(pixman_image_t* from, pixman_image_t* to, double scaleX, double scaleY, int left, int top,
-               bool linear, int x, int y, int w, int h) {
-    if (w <= 0 || h <= 0) return;
-    pixman_transform_t transform;
-    pixman_transform_init_identity(&transform);
-    transform.matrix[0][0] = pixman_double_to_fixed(1 / scaleX);
-    transform.matrix[1][1] = pixman_double_to_fixed(1 / scaleY);
-    transform.matrix[0][2] = pixman_double_to_fixed(-left / scaleX);
-    transform.matrix[1][2] = pixman_double_to_fixed(-top / scaleY);
-    pixman_image_set_transform(from, &transform);
-    pixman_image_set_filter(from, linear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, x, y, 0, 0, x, y, w, h);
+// For each of `size` window pixels along one side, the two frame pixels its linear sample of the frame
+// enlarged `factor` times falls between, and the second one's weight; the enlarged image's edges
+// repeat, as a framebuffer blit clamps.
+void sampleTable(int frameSize, int factor, int size, std::vector<KSoftwareRenderer::sTap>& taps) {
+    taps.resize(static_cast<std::size_t>(size));
+    const int enlarged = frameSize * factor;
+    for (int i = 0; i < size; ++i) {
+        const double at = (i + 0.5) * enlarged / size - 0.5;
+        const double first = std::floor(at);
+        int weight = static_cast<int>(std::lround((at - first) * kWeightOne));
+        int e0 = static_cast<int>(first), e1 = e0 + 1;
+        if (weight == kWeightOne) {
+            e0 = e1;
+            weight = 0;
+        }
+        e0 = std::min(std::max(e0, 0), enlarged - 1);
+        e1 = std::min(std::max(e1, 0), enlarged - 1);
+        taps[i] = {e0 / factor, e1 / factor, weight};
+    }
 }
 
-// The span of destination pixels, from `origin`, that sample source pixels [from, to) at `scale`
-// destination pixels a source pixel, linear filtering reaching one pixel either way.
-void reachOf(int from, int to, double scale, int origin, int limit, int* first, int* end) {
-    *first = origin + std::max(static_cast<int>(std::floor(from * scale)) - 2, 0);
-    *end = origin + std::min(static_cast<int>(std::ceil(to * scale)) + 2, limit);
+uint32_t channel(uint32_t pixel, int shift) {
+    return (pixel >> shift) & 255;
 }
 
 } // namespace
@@ -81,9 +86,53 @@ bool KSoftwareRenderer::surfaceImage(bool* remade) {
     return _surface != nullptr;
 }
 
-void KSoftwareRenderer::releaseEnlarged() {
-    if (_enlarged.image) pixman_image_unref(_enlarged.image);
-    _enlarged = sEnlarged{};
+void KSoftwareRenderer::releaseSampler() {
+    if (_sampler.row) pixman_image_unref(_sampler.row);
+    _sampler = sSampler{};
+}
+
+bool KSoftwareRenderer::prepareSampler(const sPresentation& shown, int factor) {
+    const sPresentArea& area = shown.area;
+    if (_sampler.row && _sampler.width == area.width && _sampler.height == area.height &&
+        _sampler.factor == factor) {
+        return true;
+    }
+    releaseSampler();
+    sampleTable(_width, factor, area.width, _sampler.columns);
+    sampleTable(_height, factor, area.height, _sampler.rows);
+    _sampler.pixels.assign(static_cast<std::size_t>(area.width), 0);
+    _sampler.row =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, area.width, 1, _sampler.pixels.data(), area.width * 4);
+    _sampler.width = area.width;
+    _sampler.height = area.height;
+    _sampler.factor = factor;
+    return _sampler.row != nullptr;
+}
+
+void KSoftwareRenderer::sample(const sPresentArea& area, int x0, int x1, int y0, int y1) {
+    const sTap* columns = _sampler.columns.data();
+    uint32_t* row = _sampler.pixels.data();
+    for (int y = y0; y < y1; ++y) {
+        const sTap& tap = _sampler.rows[static_cast<std::size_t>(y)];
+        const uint32_t* above = &_framePixels[static_cast<std::size_t>(tap.first) * _width];
+        const uint32_t* below = &_framePixels[static_cast<std::size_t>(tap.second) * _width];
+        const uint32_t wy = static_cast<uint32_t>(tap.weight), vy = kWeightOne - wy;
+        for (int x = x0; x < x1; ++x) {
+            const sTap& across = columns[x];
+            const uint32_t wx = static_cast<uint32_t>(across.weight), vx = kWeightOne - wx;
+            const uint32_t a = above[across.first], b = above[across.second];
+            const uint32_t c = below[across.first], d = below[across.second];
+            uint32_t pixel = 0xff000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t value = (channel(a, shift) * vx + channel(b, shift) * wx) * vy +
+                                       (channel(c, shift) * vx + channel(d, shift) * wx) * wy;
+                pixel |= ((value + kWeightOne * kWeightOne / 2) / (kWeightOne * kWeightOne)) << shift;
+            }
+            row[x - x0] = pixel;
+        }
+        pixman_image_composite32(PIXMAN_OP_SRC, _sampler.row, nullptr, _surface, 0, 0, 0, 0, area.left + x0,
+                                 area.top + y, x1 - x0, 1);
+    }
 }
 
 void KSoftwareRenderer::present(const sFrameRect* changed, int count, bool whole,
@@ -92,30 +141,22 @@ void KSoftwareRenderer::present(const sFrameRect* changed, int count, bool whole
     // A surface made again holds nothing of the frame.
     bool remade = false;
     if (!surfaceImage(&remade)) return;
-    whole = whole || remade || count > kMostShown;
-    // The surface is the window's own size, which is the drawable's but where a display counts more
-    // pixels than window coordinates; then it is shown at the surface's size.
+    // The surface is the window's size, which is the drawable's unless a display counts more pixels than
+    // window coordinates; then the frame is shown at the surface's size.
     const sPresentation shown = given.drawableWidth == _surfaceWidth && given.drawableHeight == _surfaceHeight
                                     ? given
                                     : presentationFor(_width, _height, _surfaceWidth, _surfaceHeight);
     if (shown.scaling == EScaling::none) return;
     const sPresentArea& area = shown.area;
     const int w = _width, h = _height;
-    const bool wholeMultiple = shown.scaling == EScaling::wholeMultiple;
-    const bool between = shown.scaling == EScaling::between;
-    const int factor = shown.factor;
-    if (!between) {
-        releaseEnlarged();
-    } else if (_enlarged.factor != factor) {
-        releaseEnlarged();
-        _enlarged.pixels.assign(static_cast<std::size_t>(w) * factor * h * factor, 0xff000000u);
-        _enlarged.image = pixman_image_create_bits(PIXMAN_x8r8g8b8, w * factor, h * factor,
-                                                   _enlarged.pixels.data(), w * factor * 4);
-        _enlarged.factor = _enlarged.image ? factor : 0;
-        whole = true;
+    const bool crisp = shown.scaling == EScaling::wholeMultiple;
+    const int factor = shown.scaling == EScaling::below ? 1 : shown.factor;
+    if (crisp) {
+        releaseSampler();
+    } else if (!prepareSampler(shown, factor)) {
+        return;
     }
-    // Between multiples without the enlarged image, the frame is only stretched, as below 1 x.
-    const bool sharp = between && _enlarged.factor == factor;
+    whole = whole || remade || count > kMostShown;
 
     const sFrameRect all{0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h)};
     if (whole) {
@@ -133,26 +174,29 @@ void KSoftwareRenderer::present(const sFrameRect* changed, int count, bool whole
         const int top = std::max(h - changed[i].top, 0), bottom = std::min(h - changed[i].bottom, h);
         if (right <= left || bottom <= top) continue;
         int x0, x1, y0, y1;
-        if (wholeMultiple) {
-            const int k = factor;
-            x0 = area.left + left * k;
-            x1 = area.left + right * k;
-            y0 = area.top + top * k;
-            y1 = area.top + bottom * k;
-            scaleInto(_frame, _surface, k, k, area.left, area.top, false, x0, y0, x1 - x0, y1 - y0);
-        } else if (sharp) {
-            scaleInto(_frame, _enlarged.image, factor, factor, 0, 0, false, left * factor, top * factor,
-                      (right - left) * factor, (bottom - top) * factor);
-            reachOf(left, right, scaleX, area.left, area.width, &x0, &x1);
-            reachOf(top, bottom, scaleY, area.top, area.height, &y0, &y1);
-            scaleInto(_enlarged.image, _surface, scaleX / factor, scaleY / factor, area.left, area.top, true,
-                      x0, y0, x1 - x0, y1 - y0);
+        if (crisp) {
+            x0 = left * factor;
+            x1 = right * factor;
+            y0 = top * factor;
+            y1 = bottom * factor;
+            pixman_transform_t transform;
+            pixman_transform_init_identity(&transform);
+            transform.matrix[0][0] = transform.matrix[1][1] = pixman_double_to_fixed(1.0 / factor);
+            transform.matrix[0][2] = pixman_double_to_fixed(-area.left / static_cast<double>(factor));
+            transform.matrix[1][2] = pixman_double_to_fixed(-area.top / static_cast<double>(factor));
+            pixman_image_set_transform(_frame, &transform);
+            pixman_image_composite32(PIXMAN_OP_SRC, _frame, nullptr, _surface, area.left + x0, area.top + y0,
+                                     0, 0, area.left + x0, area.top + y0, x1 - x0, y1 - y0);
         } else {
-            reachOf(left, right, scaleX, area.left, area.width, &x0, &x1);
-            reachOf(top, bottom, scaleY, area.top, area.height, &y0, &y1);
-            scaleInto(_frame, _surface, scaleX, scaleY, area.left, area.top, true, x0, y0, x1 - x0, y1 - y0);
+            // The window pixels whose samples reach the rectangle's frame pixels: a pixel's worth more
+            // each way, for the linear sample's second tap and the rounding of the scale.
+            x0 = std::max(static_cast<int>(std::floor(left * scaleX)) - 2, 0);
+            x1 = std::min(static_cast<int>(std::ceil(right * scaleX)) + 2, area.width);
+            y0 = std::max(static_cast<int>(std::floor(top * scaleY)) - 2, 0);
+            y1 = std::min(static_cast<int>(std::ceil(bottom * scaleY)) + 2, area.height);
+            sample(area, x0, x1, y0, y1);
         }
-        updated[updatedCount++] = {x0, y0, x1 - x0, y1 - y0};
+        updated[updatedCount++] = {area.left + x0, area.top + y0, x1 - x0, y1 - y0};
     }
     if (whole) {
         platform::showWindowSurface(_window, nullptr, 0);
