@@ -290,6 +290,20 @@ TEST_F(FrameComposer, DrawsComeAndGoWithEveryPixelTheyLight) {
          [] { surf_sprites->blitAlphaRectFx(0, 0, 64, 64, 400, 200, 30, 1.37f, 1, false, false); }},
         {"a sprite at the frame's right edge",
          [] { surf_sprites->blitRect(0, 0, 64, 64, 576, 100, false, false); }},
+        {"a sprite flipped both ways",
+         [] { surf_sprites->blitAlphaRect(0, 0, 64, 64, 200, 100, true, true); }},
+        {"a sprite at a third of its opacity",
+         [] { surf_sprites->blitAlphaRectFx(0, 0, 64, 64, 200, 100, 0, 1, 0.33f, false, false); }},
+        {"a sprite turned a quarter",
+         [] { surf_sprites->blitAlphaRectFx(0, 0, 64, 48, 200, 100, 90, 1, 1, false, false); }},
+        {"a sprite added to what is under it",
+         [] {
+             surf_sprites->setAlphaMode(false);
+             surf_sprites->blitAlphaRect(0, 0, 64, 64, 200, 100, false, false);
+             surf_sprites->setAlphaMode(true);
+         }},
+        {"a rectangle half see-through",
+         [] { KGraphic::drawRect(150, 120, 260, 170, 1, 0.5f, 0.25f, 0.5f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

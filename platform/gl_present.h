@@ -1,0 +1,23 @@
+// Presenting part of an OpenGL frame instead of swapping it whole: whether the window's drawable tells
+// the age of its back buffer and what that age is, and copying rectangles of the back buffer to the
+// window without a swap. With the window's context current.
+#pragma once
+
+namespace platform {
+
+struct Window;
+
+// A rectangle of the drawable's pixels in OpenGL's orientation: from its bottom-left corner.
+struct DrawableRect {
+    int left, bottom, width, height;
+};
+
+// Frames since the back buffer last held what is in it now (1: the frame before), 0 when its content
+// is unknown or the driver does not say.
+int backBufferAge(Window* window);
+// Whether copying rectangles of the back buffer to the window is offered at all.
+bool offersCopyToWindow(Window* window);
+// Copies the rectangles of the back buffer to the window; the back buffer keeps its content.
+void copyToWindow(Window* window, const DrawableRect* rects, int count);
+
+} // namespace platform

@@ -1,0 +1,84 @@
+// Partial presents on GLX: the back buffer's age from GLX_EXT_buffer_age, copies of its rectangles to
+// the window from GLX_MESA_copy_sub_buffer. Depends on: SDL2 (the window's X display and id, the GL
+// library's functions), GLX. Limits: on Wayland or without those extensions the age is unknown and
+// nothing is copied, so the caller presents whole; a driver may list buffer age and still answer 0.
+#include "platform/gl_present.h"
+
+#include "platform/sdl_window.h"
+
+#include <GL/glx.h>
+#include <GL/glxext.h>
+#include <SDL_syswm.h>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+struct sGlx {
+    Display* display = nullptr;
+    ::Window drawable = 0;
+};
+
+bool glxOf(Window* window, sGlx* glx) {
+    if (!window || !window->sdl || !window->context) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window->sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    glx->display = info.info.x11.display;
+    glx->drawable = info.info.x11.window;
+    return true;
+}
+
+bool listed(const char* extensions, const char* name) {
+    if (!extensions) return false;
+    const std::size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensions, name); at; at = std::strstr(at + length, name)) {
+        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+    }
+    return false;
+}
+
+using QueryExtensions = const char* (*)(Display*, int);
+using QueryDrawable = void (*)(Display*, GLXDrawable, int, unsigned int*);
+
+bool offers(const sGlx& glx, const char* name) {
+    const auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    return query && listed(query(glx.display, DefaultScreen(glx.display)), name);
+}
+
+PFNGLXCOPYSUBBUFFERMESAPROC copyCall(const sGlx& glx) {
+    if (!offers(glx, "GLX_MESA_copy_sub_buffer")) return nullptr;
+    return reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+}
+
+} // namespace
+
+int backBufferAge(Window* window) {
+    sGlx glx;
+    if (!glxOf(window, &glx) || !offers(glx, "GLX_EXT_buffer_age")) return 0;
+    const auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    if (!query) return 0;
+    unsigned int age = 0;
+    query(glx.display, glx.drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
+    return age > 64 ? 0 : static_cast<int>(age);
+}
+
+bool offersCopyToWindow(Window* window) {
+    sGlx glx;
+    return glxOf(window, &glx) && copyCall(glx) != nullptr;
+}
+
+void copyToWindow(Window* window, const DrawableRect* rects, int count) {
+    sGlx glx;
+    if (!glxOf(window, &glx)) return;
+    const PFNGLXCOPYSUBBUFFERMESAPROC copy = copyCall(glx);
+    if (!copy) return;
+    for (int i = 0; i < count; ++i) {
+        if (rects[i].width > 0 && rects[i].height > 0) {
+            copy(glx.display, glx.drawable, rects[i].left, rects[i].bottom, rects[i].width, rects[i].height);
+        }
+    }
+}
+
+} // namespace platform
