@@ -42,37 +42,44 @@ bool listed(const char* extensions, const char* name) {
 using QueryExtensions = const char* (*)(Display*, int);
 using QueryDrawable = void (*)(Display*, GLXDrawable, int, unsigned int*);
 
-bool offers(const sGlx& glx, const char* name) {
+// Looks the calls up once for the window's context: the extensions do not change while it lasts.
+void lookUp(Window* window, const sGlx& glx) {
+    if (window->partialLookedUp) return;
+    window->partialLookedUp = true;
     const auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
-    return query && listed(query(glx.display, DefaultScreen(glx.display)), name);
-}
-
-PFNGLXCOPYSUBBUFFERMESAPROC copyCall(const sGlx& glx) {
-    if (!offers(glx, "GLX_MESA_copy_sub_buffer")) return nullptr;
-    return reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    const char* extensions = query ? query(glx.display, DefaultScreen(glx.display)) : nullptr;
+    if (listed(extensions, "GLX_MESA_copy_sub_buffer")) {
+        window->copySubBuffer = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+    }
+    if (listed(extensions, "GLX_EXT_buffer_age"))
+        window->queryDrawable = SDL_GL_GetProcAddress("glXQueryDrawable");
 }
 
 } // namespace
 
 int backBufferAge(Window* window) {
     sGlx glx;
-    if (!glxOf(window, &glx) || !offers(glx, "GLX_EXT_buffer_age")) return 0;
-    const auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
-    if (!query) return 0;
+    if (!glxOf(window, &glx)) return 0;
+    lookUp(window, glx);
+    if (!window->queryDrawable) return 0;
     unsigned int age = 0;
-    query(glx.display, glx.drawable, GLX_BACK_BUFFER_AGE_EXT, &age);
+    reinterpret_cast<QueryDrawable>(window->queryDrawable)(glx.display, glx.drawable, GLX_BACK_BUFFER_AGE_EXT,
+                                                           &age);
     return age > 64 ? 0 : static_cast<int>(age);
 }
 
 bool offersCopyToWindow(Window* window) {
     sGlx glx;
-    return glxOf(window, &glx) && copyCall(glx) != nullptr;
+    if (!glxOf(window, &glx)) return false;
+    lookUp(window, glx);
+    return window->copySubBuffer != nullptr;
 }
 
 void copyToWindow(Window* window, const DrawableRect* rects, int count) {
     sGlx glx;
     if (!glxOf(window, &glx)) return;
-    const PFNGLXCOPYSUBBUFFERMESAPROC copy = copyCall(glx);
+    lookUp(window, glx);
+    const auto copy = reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(window->copySubBuffer);
     if (!copy) return;
     for (int i = 0; i < count; ++i) {
         if (rects[i].width > 0 && rects[i].height > 0) {

@@ -309,6 +309,8 @@ void destroyGlContext(Window* window) {
     SDL_GL_MakeCurrent(window->sdl, nullptr);
     SDL_GL_DeleteContext(window->context);
     window->context = nullptr;
+    window->partialLookedUp = false;
+    window->copySubBuffer = window->queryDrawable = nullptr;
 }
 
 void swapWindow(Window* window) {

@@ -11,6 +11,10 @@ struct Window {
     SDL_Window* sdl = nullptr;
     SDL_GLContext context = nullptr;
     PixelFormat format = PixelFormat::none;
+    // The context's calls for partial presents, looked up at its first present (glx_present.cpp).
+    bool partialLookedUp = false;
+    void* copySubBuffer = nullptr;
+    void* queryDrawable = nullptr;
 };
 
 } // namespace platform

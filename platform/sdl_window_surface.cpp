@@ -1,8 +1,8 @@
 // The window's pixels in memory on SDL2's window surface. Depends on: SDL2 (on X11 a shared-memory
-// image put into the window, on Wayland a shared-memory buffer). Limits: SDL's surface would be an
-// OpenGL texture drawn and swapped each present, dearer than the game's own drawing on a driver that
-// rasterises in software, so the hint asks for the plain image before the surface is first made; at
-// most 64 rectangles a present, more are shown as the whole surface.
+// image put into the window; elsewhere SDL's texture of the surface). Limits: SDL's surface on X11
+// would be an OpenGL texture drawn and swapped each present, dearer than the game's own drawing on a
+// driver that rasterises in software, so the hint asks for the plain image before the surface is
+// first made; at most 64 rectangles a present, more are shown as the whole surface.
 #include "platform/window_surface.h"
 
 #include "platform/sdl_window.h"
@@ -36,7 +36,9 @@ constexpr int kMostRects = 64;
 
 bool windowSurface(Window* window, WindowSurface* surface) {
     if (!window || !window->sdl || !surface) return false;
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Only X11 has the plain image; elsewhere (Wayland) SDL's own way is the one there is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* own = SDL_GetWindowSurface(window->sdl);
     if (!own || !own->pixels) return false;
     *surface = {own->pixels, own->pitch, own->w, own->h, formatOf(own->format->format)};
