@@ -15,7 +15,9 @@ struct DrawableRect {
 // Frames since the back buffer last held what is in it now (1: the frame before), 0 when its content
 // is unknown or the driver does not say.
 int backBufferAge(Window* window);
-// Whether copying rectangles of the back buffer to the window is offered at all.
+// Whether copying rectangles of the back buffer to the window works: offered by the driver and, tried
+// once for the context (it clears the back buffer), seen on the window. With the window's own frame
+// buffer bound and the window shown.
 bool offersCopyToWindow(Window* window);
 // Copies the rectangles of the back buffer to the window; the back buffer keeps its content.
 void copyToWindow(Window* window, const DrawableRect* rects, int count);

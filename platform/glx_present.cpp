@@ -6,10 +6,12 @@
 
 #include "platform/sdl_window.h"
 
+#include <GL/gl.h>
 #include <GL/glx.h>
 #include <GL/glxext.h>
 #include <SDL_syswm.h>
 #include <cstring>
+#include <initializer_list>
 
 namespace platform {
 
@@ -42,6 +44,43 @@ bool listed(const char* extensions, const char* name) {
 using QueryExtensions = const char* (*)(Display*, int);
 using QueryDrawable = void (*)(Display*, GLXDrawable, int, unsigned int*);
 
+// Whether a copy reaches the window: the bottom-left pixel cleared to a colour in the back buffer,
+// copied, and read back from the X server, for two colours so that what was there cannot pass.
+bool copyReachesWindow(Window* window, const sGlx& glx, PFNGLXCOPYSUBBUFFERMESAPROC copy) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window->sdl, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    GLfloat clearColour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    // A window that is not mapped makes the server report an error instead of pixels.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    bool reached = true;
+    for (const bool red : {true, false}) {
+        glClearColor(red ? 1.0f : 0.0f, 0, red ? 0.0f : 1.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        copy(glx.display, glx.drawable, 0, 0, 1, 1);
+        XSync(glx.display, False);
+        XImage* image = XGetImage(glx.display, glx.drawable, 0, height - 1, 1, 1, AllPlanes, ZPixmap);
+        XSync(glx.display, False);
+        if (!image) {
+            reached = false;
+            break;
+        }
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        const unsigned long lit = red ? image->red_mask : image->blue_mask;
+        reached =
+            reached && (pixel & lit) == lit && (pixel & (red ? image->blue_mask : image->red_mask)) == 0;
+        XDestroyImage(image);
+    }
+    XSetErrorHandler(previous);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    return reached;
+}
+
 // Looks the calls up once for the window's context: the extensions do not change while it lasts.
 void lookUp(Window* window, const sGlx& glx) {
     if (window->partialLookedUp) return;
@@ -49,7 +88,10 @@ void lookUp(Window* window, const sGlx& glx) {
     const auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
     const char* extensions = query ? query(glx.display, DefaultScreen(glx.display)) : nullptr;
     if (listed(extensions, "GLX_MESA_copy_sub_buffer")) {
-        window->copySubBuffer = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+        const auto copy =
+            reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+        if (copy && copyReachesWindow(window, glx, copy))
+            window->copySubBuffer = reinterpret_cast<void*>(copy);
     }
     if (listed(extensions, "GLX_EXT_buffer_age"))
         window->queryDrawable = SDL_GL_GetProcAddress("glXQueryDrawable");
