@@ -67,8 +67,9 @@ public:
         XGetWindowAttributes(_display, _window, &attributes);
         _windowWidth = attributes.width;
         _windowHeight = attributes.height;
-        _area = KFrameComposer::isOpen() ? KFrameComposer::presentArea(attributes.width, attributes.height)
-                                         : sPresentArea{0, 0, kFrameWidth, kFrameHeight};
+        _area = KWindow::composer()->isOpen()
+                    ? presentationFor(kFrameWidth, kFrameHeight, attributes.width, attributes.height).area
+                    : sPresentArea{0, 0, kFrameWidth, kFrameHeight};
         return true;
     }
     ~Desktop() {
@@ -159,7 +160,7 @@ template <typename Script> sRunFigures pacedFrames(int frames, Script script) {
         const auto end = std::chrono::steady_clock::now();
         figures.periods.push_back(std::chrono::duration<double, std::milli>(end - previous).count());
         previous = end;
-        const int32_t redrawn = KFrameComposer::lastRedrawnPixels();
+        const int32_t redrawn = KWindow::composer()->lastRedrawnPixels();
         figures.redrawnPixels += redrawn;
         if (redrawn > 0) ++figures.changedFrames;
     }
@@ -179,7 +180,7 @@ void report(benchmark::State& state, sRunFigures& figures) {
     state.counters["min_ms"] = periods.front();
     state.counters["median_ms"] = periods[periods.size() / 2];
     state.counters["p99_ms"] = periods[periods.size() * 99 / 100];
-    state.counters["memory_bytes"] = KFrameComposer::memoryBytes();
+    state.counters["memory_bytes"] = KWindow::composer()->memoryBytes();
     state.counters["window_width"] = gDesktop.windowWidth();
 }
 
@@ -193,11 +194,11 @@ bool settleOnGameOver(int x, int y) {
     gDesktop.press(false);
     gDesktop.moveTo(x, y);
     if (!gDesktop.seenByGame()) return false;
-    KFrameComposer::setPartialRedraw(true);
+    KWindow::composer()->setPartialRedraw(true);
     for (int frame = 0, still = 0; frame < 1000 && still < 30; ++frame) {
         DoOneFrame(gFall);
         KWindow::flipBackBuffer(true);
-        still = KFrameComposer::lastRedrawnPixels() == 0 ? still + 1 : 0;
+        still = KWindow::composer()->lastRedrawnPixels() == 0 ? still + 1 : 0;
     }
     return true;
 }
@@ -208,9 +209,9 @@ void measure(benchmark::State& state, int frames, bool (*prepare)(), void (*scri
             state.SkipWithError("the game does not read the pointer where it was put");
             return;
         }
-        KFrameComposer::setPartialRedraw(state.range(0) != 0);
+        KWindow::composer()->setPartialRedraw(state.range(0) != 0);
         sRunFigures figures = pacedFrames(frames, script);
-        KFrameComposer::setPartialRedraw(true);
+        KWindow::composer()->setPartialRedraw(true);
         report(state, figures);
     }
 }

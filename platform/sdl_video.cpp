@@ -14,6 +14,8 @@
 #include "platform/session_end.h"
 #include "platform/window_decorations.h"
 
+#include <GL/glx.h>
+#include <GL/glxext.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
@@ -323,6 +325,18 @@ bool setSwapInterval(int interval) {
 
 void* glFunction(const char* name) {
     return SDL_GL_GetProcAddress(name);
+}
+
+bool glRendererAccelerated(bool* accelerated) {
+    using QueryInteger = Bool (*)(int attribute, unsigned int* value);
+    const auto query =
+        reinterpret_cast<QueryInteger>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+    // Wayland's contexts are EGL's, which answer no GLX question.
+    if (onWayland() || !query || !SDL_GL_GetCurrentContext()) return false;
+    unsigned int value = 0;
+    if (!query(GLX_RENDERER_ACCELERATED_MESA, &value)) return false;
+    *accelerated = value != 0;
+    return true;
 }
 
 WindowEvent pollEvent() {

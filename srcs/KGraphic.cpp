@@ -5,8 +5,8 @@
 #include "srcs/KBlendFactors.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KMiscTools.h"
-
-#include <GL/gl.h>
+#include "srcs/KRenderer.h"
+#include "srcs/KWindow.h"
 
 short KGraphic::screenWidth = 0;
 short KGraphic::screenHeight = 0;
@@ -15,11 +15,13 @@ int32_t KGraphic::videoMemory = 0;
 bool KGraphic::_graphicQuality = false;
 sPlaneTransform KGraphic::_worldView;
 
-namespace {
-
-void draw(const sDrawRecord& record) {
-    if (!KFrameComposer::record(record)) drawRecord(record);
+void KGraphic::draw(const sDrawRecord& record) {
+    KFrameComposer* composer = KWindow::composer();
+    if (composer && composer->record(record)) return;
+    if (KRenderer* renderer = KWindow::renderer()) renderer->draw(record);
 }
+
+namespace {
 
 // An untextured draw of one colour at opacity blend, its corners (y up) through the view.
 template <int corners>
@@ -64,24 +66,11 @@ void KGraphic::setScreenSize(short swidth, short sheight, short sdepth) {
     screenDepth = sdepth;
     // kept: the filtering choice goes back to nearest, so whoever loads pictures chooses it afterwards.
     setGraphicQuality(false);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_FLAT);
 }
 
 void KGraphic::setGraphicQuality(bool quality) {
+    // Each picture keeps the filter it was made with; the records carry it to every draw.
     _graphicQuality = quality;
-    // The filter belongs to each texture object: only the textures bound now change.
-    if (quality) {
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    } else {
-        glTexParameterf(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameterf(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    }
 }
 
 void KGraphic::setDefaultWorldView() {
@@ -89,18 +78,12 @@ void KGraphic::setDefaultWorldView() {
 }
 
 void KGraphic::setWorldView(float translateX, float translateY, float rotation, float zoom, bool clearworld) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, screenWidth, 0, screenHeight, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
     // The draws carry their corners through the world view themselves, so that a recorded draw is
-    // complete without the matrices it was made under.
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
+    // complete without any state of the renderer's.
     if (clearworld) {
         sDrawRecord clear{};
         clear.kind = EDrawKind::clear;
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.colour);
+        clear.colour[3] = 1;
         draw(clear);
     }
 

@@ -2,9 +2,7 @@
 #include "srcs/KGraphic.h"
 
 #include "srcs/KBlendFactors.h"
-#include "srcs/KFrameComposer.h"
 
-#include <GL/gl.h>
 #include <cmath>
 
 namespace {
@@ -28,10 +26,6 @@ bool texelForPixel(const sDrawRecord& quad, float x1, float y1, float x2, float 
         quad.x[0] == quad.x[1] && quad.x[2] == quad.x[3] && quad.y[0] == quad.y[3] && quad.y[1] == quad.y[2];
     return upright && whole(x1) && whole(y1) && std::fabs(quad.x[3] - quad.x[0]) == x2 - x1 &&
            std::fabs(quad.y[0] - quad.y[1]) == y2 - y1;
-}
-
-void draw(const sDrawRecord& record) {
-    if (!KFrameComposer::record(record)) drawRecord(record);
 }
 
 } // namespace

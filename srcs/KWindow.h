@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+class KFrameComposer;
+class KRenderer;
+
 namespace platform {
 struct Window;
 enum class WindowEvent;
@@ -53,6 +56,10 @@ public:
     static void setWindowedSize(int width, int height);
     // True from a successful window creation until the window is destroyed.
     static bool hasWindow() { return _hwnd != nullptr; }
+    // What draws the window's frame, and the composer in front of it; nullptr without a window that
+    // can be drawn in.
+    static KRenderer* renderer() { return _renderer; }
+    static KFrameComposer* composer() { return _composer; }
     // Asks the game loop to end.
     void terminate();
     static void processEvents();
@@ -66,12 +73,19 @@ private:
     static bool FillAndSelectPixelFormat(short depth);
     // Shows the composed frame at the window's size now, and maps the pointer to it.
     static void presentFrame();
+    // The frame is composed off screen, not drawn straight into the window.
+    static bool composing();
+    static void releaseRenderer();
 
     static platform::Window* _hwnd;
     static short _windowWidth;
     static short _windowHeight;
-    // The window lost its contents or changed its size since the frame was last shown.
+    // The frame changed, or the window lost its contents or its size, since the frame was last shown;
+    // and only the latter, which the next present shows whole for.
     static bool _presentDue;
+    static bool _wholePresentDue;
+    static KRenderer* _renderer;
+    static KFrameComposer* _composer;
     // The client size to start at and to return to from full screen; 0 until known.
     static int _windowedWidth;
     static int _windowedHeight;

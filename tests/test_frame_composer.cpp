@@ -11,9 +11,9 @@
 #include "srcs/KFrameComposer.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
+#include "srcs/KRenderer.h"
 #include "srcs/KWindow.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,8 +27,7 @@ const int kWidth = layout::screen::width, kHeight = layout::screen::height;
 
 std::vector<unsigned char> framePixels() {
     std::vector<unsigned char> rgb(kWidth * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    EXPECT_TRUE(KWindow::renderer()->readFrame(0, 0, kWidth, kHeight, rgb.data()));
     return rgb;
 }
 
@@ -52,7 +51,7 @@ protected:
         GameRules::SetUpTestSuite();
         window = new KWindow;
         ASSERT_TRUE(window->createGameWindow(kWidth, kHeight, 32, true, "Vumo! composer test"));
-        ASSERT_TRUE(KFrameComposer::isOpen());
+        ASSERT_TRUE(KWindow::composer()->isOpen());
         KGraphic::setGraphicQuality(true);
         surf_mouse = picture("mouse.tga");
         surf_fond = picture("fond.tga");
@@ -98,15 +97,15 @@ protected:
     // partial path off, reads it, compares the two and ends the frame. Returns what the partial
     // compose found changed and redrew.
     static Composed composedAsWhole(const std::string& stage) {
-        const bool changed = KFrameComposer::compose(false);
-        const int32_t redrawn = KFrameComposer::lastRedrawnPixels();
+        const bool changed = KWindow::composer()->compose(false);
+        const int32_t redrawn = KWindow::composer()->lastRedrawnPixels();
         const std::vector<unsigned char> partial = framePixels();
-        KFrameComposer::setPartialRedraw(false);
-        KFrameComposer::compose(false);
-        KFrameComposer::setPartialRedraw(true);
+        KWindow::composer()->setPartialRedraw(false);
+        KWindow::composer()->compose(false);
+        KWindow::composer()->setPartialRedraw(true);
         EXPECT_EQ(differingPixels(partial, framePixels()), 0)
             << stage << ": " << redrawn << " pixels redrawn";
-        KFrameComposer::compose(true);
+        KWindow::composer()->compose(true);
         return {changed, redrawn};
     }
 

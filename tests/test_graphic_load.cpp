@@ -230,9 +230,7 @@ TEST_F(Loading, AlphaComesFromThePictureTheFlagAndTheColourKey) {
         surface._ckg = 0;
         surface._ckb = 255;
         ASSERT_TRUE(surface.loadPicture(save(c.file, c.bytes).c_str(), true, c.hasalpha));
-        glClearColor(0, 0, 1, 1);
-        KGraphic::setWorldView(0, 0, 0, 1, true);
-        glClearColor(0, 0, 0, 1);
+        fillScreen(0, 0, 1);
         if (c.blended) {
             surface.blitAlphaRect(0, 0, 8, 8, 0, 0, false, false);
         } else {

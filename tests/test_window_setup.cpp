@@ -2,12 +2,14 @@
 #include "tests/x11_client.h"
 
 #include "platform/system.h"
+#include "srcs/K3D.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KWindow.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,8 +44,9 @@ TEST_F(WindowSetup, MakesAWindowWithACurrentContext) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 640, 480}));
-    // The window leaves the perspective and the depth test of its set-up behind.
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    // The window leaves the perspective of its set-up behind: 45 degrees halved, taken as radians.
+    EXPECT_NEAR(K3D::frustum().top, 0.1 * std::tan(22.5), 1e-6);
+    EXPECT_NEAR(K3D::frustum().right, K3D::frustum().top * 640 / 480, 1e-6);
 }
 
 // The test display has one mode, its own size: the game covers it at that size instead.
