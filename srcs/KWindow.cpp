@@ -135,7 +135,7 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     _presentDue = _wholePresentDue = true;
 
     // kept: the screen size, the input binding and the paths are set a second time, now that the
-    // context is current; the first call's GL state went nowhere.
+    // window has its renderer, as the window's set-up always has.
     KGraphic::setScreenSize(width, height, depth);
     KInput::initInput(_hwnd);
     KMiscTools::initMiscTools();
@@ -193,7 +193,7 @@ void KWindow::makeRenderer(short depth, sGLDriver* driver) {
     KLog::note(line);
     if (!made) return;
     _renderer = _wrapRenderer ? _wrapRenderer(std::move(made)) : std::move(made);
-    _composer.reset(new KFrameComposer(*_renderer));
+    if (_renderer) _composer.reset(new KFrameComposer(*_renderer));
 }
 
 void KWindow::setRendererWrap(RendererWrap wrap) {
