@@ -60,7 +60,13 @@ private:
         pixman_image* replacingTransformed = nullptr;
         int width = 0, height = 0;
         bool rectangle = false;
+        bool wraps = false;
         bool inUse = false;
+
+        // The texels' own colours, alpha in the top byte.
+        const uint32_t* straightTexels() const {
+            return straight.empty() ? premultiplied.data() : straight.data();
+        }
     };
     // The window pixels' linear samples of the frame enlarged by a whole factor, side by side: for each
     // column and each row of the area, the two frame pixels between which it samples, and the weight of

@@ -19,6 +19,7 @@ short KWindow::_windowHeight = 0;
 bool KWindow::_presentDue = false;
 bool KWindow::_wholePresentDue = false;
 KRenderer* KWindow::_renderer = nullptr;
+KRenderer* (*KWindow::_wrapRenderer)(KRenderer* made) = nullptr;
 KFrameComposer* KWindow::_composer = nullptr;
 int KWindow::_windowedWidth = 0;
 int KWindow::_windowedHeight = 0;
@@ -130,7 +131,7 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
         if (platform::setSwapInterval(1)) _isWaitVBLSupported = true;
         KGLRenderer* gl = new KGLRenderer(_hwnd);
         gl->keepSwapInterval(_maxFrameRate != 0 && _isWaitVBLSupported);
-        _renderer = gl;
+        _renderer = _wrapRenderer ? _wrapRenderer(gl) : gl;
         _composer = new KFrameComposer(*_renderer);
     }
 

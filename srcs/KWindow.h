@@ -60,6 +60,9 @@ public:
     // can be drawn in.
     static KRenderer* renderer() { return _renderer; }
     static KFrameComposer* composer() { return _composer; }
+    // For the tests: what a window's renderer is handed to as it is made, and what is returned draws the
+    // window instead (a renderer that feeds a second one beside it), deleted with it; nullptr: none.
+    static void wrapRenderers(KRenderer* (*wrap)(KRenderer* made)) { _wrapRenderer = wrap; }
     // Asks the game loop to end.
     void terminate();
     static void processEvents();
@@ -86,6 +89,7 @@ private:
     static bool _wholePresentDue;
     static KRenderer* _renderer;
     static KFrameComposer* _composer;
+    static KRenderer* (*_wrapRenderer)(KRenderer* made);
     // The client size to start at and to return to from full screen; 0 until known.
     static int _windowedWidth;
     static int _windowedHeight;
