@@ -56,6 +56,12 @@ public:
 private:
     void drawIntoFrame();
     void prepareEnlarged(int width, int height);
+    // How presents show only what changed, decided at the first and again where buffer age fails.
+    void decideDamage();
+    // The frame scaled into the window's back buffer: whole, or only the drawable's pixels `only`.
+    void drawFrameIntoWindow(const sFrameRect* changed, int count, const sPresentation& shown,
+                             const sPresentArea* only, int onlyCount);
+    void blitFrame(const sPresentation& shown, bool sharp);
 
     platform::Window* _window;
     bool _keepSwapInterval = false;
