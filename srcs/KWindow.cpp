@@ -9,18 +9,23 @@
 #include "srcs/KGLRenderer.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
+#include "srcs/KLog.h"
 #include "srcs/KMiscTools.h"
+#include "srcs/KRendererChoice.h"
+#include "srcs/KSoftwareRenderer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 platform::Window* KWindow::_hwnd = nullptr;
 short KWindow::_windowWidth = 0;
 short KWindow::_windowHeight = 0;
 bool KWindow::_presentDue = false;
 bool KWindow::_wholePresentDue = false;
-KRenderer* KWindow::_renderer = nullptr;
-KRenderer* (*KWindow::_wrapRenderer)(KRenderer* made) = nullptr;
-KFrameComposer* KWindow::_composer = nullptr;
+std::unique_ptr<KRenderer> KWindow::_renderer;
+std::unique_ptr<KFrameComposer> KWindow::_composer;
+KWindow::RendererWrap KWindow::_wrapRenderer = nullptr;
 int KWindow::_windowedWidth = 0;
 int KWindow::_windowedHeight = 0;
 bool KWindow::_quit = false;
@@ -121,23 +126,12 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     setTitle(windowTitle);
     KInput::initInput(_hwnd);
 
-    const bool attached = AttachOpenGLToWindow(depth);
     sGLDriver driver{};
-    if (attached) {
-        driver = KGLRenderer::describeDriver();
-        _isWaitVBLSupported = driver.swapControlListed;
-        hasRectangleText = driver.rectangleTextures;
-        // On this host swap control is not a GL extension: it is offered when an interval is accepted.
-        if (platform::setSwapInterval(1)) _isWaitVBLSupported = true;
-        KGLRenderer* gl = new KGLRenderer(_hwnd);
-        gl->keepSwapInterval(_maxFrameRate != 0 && _isWaitVBLSupported);
-        _renderer = _wrapRenderer ? _wrapRenderer(gl) : gl;
-        _composer = new KFrameComposer(*_renderer);
-    }
+    makeRenderer(depth, &driver);
 
     // The frame is composed off screen and scaled to the window where the renderer allows; elsewhere it
     // is drawn straight into a window of its own size.
-    if (!_composer || !_composer->open(width, height)) platform::pinWindowToFrame(_hwnd, width, height);
+    if (!_renderer || !_composer->open(width, height)) platform::pinWindowToFrame(_hwnd, width, height);
     _presentDue = _wholePresentDue = true;
 
     // kept: the screen size, the input binding and the paths are set a second time, now that the
@@ -160,43 +154,77 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
 
     KGraphic::setDefaultWorldView();
     K3D::initK3D(width, height);
-    return attached;
+    return _renderer != nullptr;
+}
+
+void KWindow::makeRenderer(short depth, sGLDriver* driver) {
+    isAccelerated = platform::windowPixelFormat(_hwnd) == platform::PixelFormat::accelerated;
+    const ERendererRequest request = rendererRequest(std::getenv("VUMO_RENDERER"));
+    // OpenGL's failures are shown only where OpenGL was asked for: otherwise the software renderer
+    // draws instead, and the game runs.
+    const bool attached =
+        request != ERendererRequest::software && AttachOpenGLToWindow(depth, request == ERendererRequest::gl);
+    if (attached) *driver = KGLRenderer::describeDriver();
+    const sRendererChoice choice = chooseRenderer(request, attached, driver->softwareRasteriser);
+    std::unique_ptr<KRenderer> made;
+    if (choice.kind == ERendererKind::software) {
+        // The software renderer shows the window's own pixels, which a context must not draw too.
+        platform::destroyGlContext(_hwnd);
+        made.reset(new KSoftwareRenderer(_hwnd));
+        hasRectangleText = true;
+    } else if (attached) {
+        _isWaitVBLSupported = driver->swapControlListed;
+        hasRectangleText = driver->rectangleTextures;
+        // On this host swap control is not a GL extension: it is offered when an interval is accepted.
+        if (platform::setSwapInterval(1)) _isWaitVBLSupported = true;
+        KGLRenderer* gl = new KGLRenderer(_hwnd);
+        gl->keepSwapInterval(_maxFrameRate != 0 && _isWaitVBLSupported);
+        made.reset(gl);
+    }
+    char line[256];
+    if (made) {
+        std::snprintf(line, sizeof line, "drawing with %s: %s%s%s%s",
+                      choice.kind == ERendererKind::gl ? "OpenGL" : "the software renderer", choice.why,
+                      attached ? " (" : "", attached ? driver->renderer : "", attached ? ")" : "");
+    } else {
+        std::snprintf(line, sizeof line, "nothing can be drawn: %s, and no OpenGL context can be made",
+                      choice.why);
+    }
+    KLog::note(line);
+    if (!made) return;
+    _renderer = _wrapRenderer ? _wrapRenderer(std::move(made)) : std::move(made);
+    _composer.reset(new KFrameComposer(*_renderer));
+}
+
+void KWindow::setRendererWrap(RendererWrap wrap) {
+    _wrapRenderer = wrap;
 }
 
 // kept: the boxes' captions and texts, "fixel" and the doubled blank included, are the ones players
 // and their support pages know.
-bool KWindow::AttachOpenGLToWindow(short depth) {
-    if (!FillAndSelectPixelFormat(depth)) {
-        KMiscTools::messageBox("Could not select fixel format",
-                               "OpenGl error : video drivers probably missing.");
-        return false;
+bool KWindow::AttachOpenGLToWindow(short depth, bool report) {
+    const char* failure[2] = {nullptr, nullptr};
+    if (!FillAndSelectPixelFormat(depth, report)) {
+        failure[0] = "Could not select fixel format";
+        failure[1] = "OpenGl error : video drivers probably missing.";
+    } else if (!platform::createGlContext(_hwnd)) {
+        failure[0] = "Could not create openGL Context";
+        failure[1] = "OpenGl error";
+    } else if (!platform::makeGlContextCurrent(_hwnd)) {
+        failure[0] = "Could not make  openGL Context";
+        failure[1] = "OpenGl error";
+    } else {
+        return true;
     }
-    if (!platform::createGlContext(_hwnd)) {
-        KMiscTools::messageBox("Could not create openGL Context", "OpenGl error");
-        return false;
-    }
-    if (!platform::makeGlContextCurrent(_hwnd)) {
-        KMiscTools::messageBox("Could not make  openGL Context", "OpenGl error");
-        return false;
-    }
-    return true;
+    if (report) KMiscTools::messageBox(failure[0], failure[1]);
+    return false;
 }
 
 // kept: `depth` goes unread; the host fixed the pixel format (double-buffered, `depth` colour bits,
 // nothing else) when it made the window, with the accelerated-visual request first.
-bool KWindow::FillAndSelectPixelFormat(short) {
-    switch (platform::windowPixelFormat(_hwnd)) {
-    case platform::PixelFormat::accelerated:
-        isAccelerated = true;
-        return true;
-    case platform::PixelFormat::unaccelerated:
-        isAccelerated = false;
-        return true;
-    case platform::PixelFormat::none:
-        break;
-    }
-    isAccelerated = false;
-    KMiscTools::messageBox("Could not initialize openGL", "Please install your video drivers");
+bool KWindow::FillAndSelectPixelFormat(short, bool report) {
+    if (platform::windowPixelFormat(_hwnd) != platform::PixelFormat::none) return true;
+    if (report) KMiscTools::messageBox("Could not initialize openGL", "Please install your video drivers");
     return false;
 }
 
@@ -251,10 +279,8 @@ bool KWindow::composing() {
 }
 
 void KWindow::releaseRenderer() {
-    delete _composer;
-    _composer = nullptr;
-    delete _renderer;
-    _renderer = nullptr;
+    _composer.reset();
+    _renderer.reset();
 }
 
 void KWindow::presentFrame() {

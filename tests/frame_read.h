@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+
+// The window is drawn by OpenGL, whose own state a suite may look at too.
+inline bool drawnWithOpenGL() {
+    return KWindow::renderer() && std::strcmp(KWindow::renderer()->name(), "gl") == 0;
+}
 
 // Lands everything drawn so far and reads the frame's w x h pixels from (x, y), rows counted from the
 // bottom, as RGB rows, bottom first.

@@ -56,14 +56,15 @@ class FrameComposer : public GameRules {
 protected:
     static void SetUpTestSuite() {
         GameRules::SetUpTestSuite();
-        KWindow::wrapRenderers([](KRenderer* made) -> KRenderer* {
-            paired = new PairedRenderer(std::unique_ptr<KRenderer>(made),
-                                        std::make_unique<KSoftwareRenderer>(nullptr));
-            return paired;
+        KWindow::setRendererWrap([](std::unique_ptr<KRenderer> chosen) -> std::unique_ptr<KRenderer> {
+            auto pair = std::make_unique<PairedRenderer>(std::move(chosen),
+                                                         std::make_unique<KSoftwareRenderer>(nullptr));
+            paired = pair.get();
+            return pair;
         });
         window = new KWindow;
         const bool made = window->createGameWindow(kWidth, kHeight, 32, true, "Vumo! composer test");
-        KWindow::wrapRenderers(nullptr);
+        KWindow::setRendererWrap(nullptr);
         ASSERT_TRUE(made);
         ASSERT_NE(paired, nullptr);
         ASSERT_TRUE(KWindow::composer()->isOpen());

@@ -47,9 +47,14 @@ KGraphic* Drawing::sheet = nullptr;
 
 using Box = std::vector<int>;
 
-// The suite runs twice: on the driver as it is, composed off screen, and on one that hides its
-// framebuffer objects, drawn straight into the window.
+// The suite runs three times: with OpenGL on the driver as it is, composed off screen; on one that hides
+// its framebuffer objects, drawn straight into the window; and with the software renderer, whose frame
+// is always there.
 TEST_F(Drawing, ComposesOffScreenWhereTheDriverHasFramebufferObjects) {
+    if (!drawnWithOpenGL()) {
+        EXPECT_TRUE(KWindow::composer()->isOpen());
+        return;
+    }
     const std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     EXPECT_EQ(KWindow::composer()->isOpen(),
               extensions.find("GL_ARB_framebuffer_object") != std::string::npos);
@@ -147,6 +152,7 @@ TEST_F(Drawing, BlendHalvesTheOpacityAndRestoresWhite) {
     EXPECT_NEAR(drawn.r, texel.r / 2.0, 1);
     EXPECT_NEAR(drawn.g, texel.g / 2.0, 1);
     EXPECT_NEAR(drawn.b, texel.b / 2.0, 1);
+    if (!drawnWithOpenGL()) return;
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4.0f);

@@ -191,7 +191,7 @@ TEST_F(Loading, LoadingTwiceKeepsOnlyTheSecondTexture) {
     const GLuint first = surface.texture;
     ASSERT_TRUE(surface.loadPicture(save("small.tga", targaFile(plain(8, 8), 24)).c_str(), true, true));
     EXPECT_EQ(KGraphic::getVideoMemory() - before, 2 * 8 * 8);
-    if (surface.texture != first) {
+    if (surface.texture != first && drawnWithOpenGL()) {
         EXPECT_FALSE(glIsTexture(first));
     }
 }
@@ -243,8 +243,7 @@ TEST_F(Loading, AlphaComesFromThePictureTheFlagAndTheColourKey) {
 }
 
 TEST_F(Loading, PictureTooLargeForATextureIsNotLoaded) {
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int largest = KWindow::renderer()->largestPictureSide(false);
     ASSERT_GT(largest, 0);
     KWindow::hasRectangleText = false;
     const int32_t before = KGraphic::getVideoMemory();
