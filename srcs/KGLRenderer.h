@@ -36,6 +36,8 @@ public:
     // kept: true asks for one vertical blank anew before every swap, cheap, and sure to hold whatever
     // else set it meanwhile.
     void keepSwapInterval(bool keep) { _keepSwapInterval = keep; }
+    // Whether its presents show only what changed (decided at the first present).
+    bool presentsInPart() const;
 
     const char* name() const override { return "gl"; }
     uint32_t makePicture(const uint8_t* rgba, int width, int height, bool rectangle, bool linear,

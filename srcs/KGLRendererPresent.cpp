@@ -59,6 +59,10 @@ platform::DrawableRect fromBottom(const sPresentArea& pixels, int drawableHeight
 
 } // namespace
 
+bool KGLRenderer::presentsInPart() const {
+    return _state->damage == EDamage::bufferAge || _state->damage == EDamage::copy;
+}
+
 void KGLRenderer::decideDamage() {
     sState& s = *_state;
     if (s.damage == EDamage::undecided) {
@@ -81,8 +85,11 @@ void KGLRenderer::present(const sFrameRect* changed, int count, bool whole, cons
     s.calls.bind(GL_FRAMEBUFFER, 0);
     decideDamage();
     const EDamage damage = s.damage;
-    whole =
-        whole || !s.presented || !samePresentation(shown, s.lastShown) || count > KFrameComposer::kMostRects;
+    const bool reshaped = s.presented && !samePresentation(shown, s.lastShown);
+    // A driver may learn the drawable's size only at a swap: drawn before it, the frame would land in the
+    // back buffer of the old size and stay wrong until the next whole present.
+    if (!s.presented || reshaped) platform::swapWindow(_window);
+    whole = whole || !s.presented || reshaped || count > KFrameComposer::kMostRects;
     s.lastShown = shown;
     s.presented = true;
 
