@@ -84,7 +84,8 @@ private:
     // Composites the current source over the part of the box within the clip.
     void composite(int op, pixman_image* source, int sourceX, int sourceY, pixman_image* mask, sBox box,
                    const sBox& clip);
-    void setSolid(const float colour[4], bool premultiply);
+    // The one-pixel colour image as the colour, opaque: for the draws that replace the frame's pixels.
+    void setSolid(const float colour[4]);
     const sPicture* picture(uint32_t name) const;
     void releasePicture(sPicture& picture);
     bool prepareSampler(const sPresentation& shown, int factor);

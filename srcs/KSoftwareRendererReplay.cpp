@@ -15,10 +15,6 @@ struct sPoint {
     double x, y;
 };
 
-uint8_t level(float value) {
-    return static_cast<uint8_t>(std::lround(std::min(std::max(value, 0.0f), 1.0f) * 255));
-}
-
 // The first pixel whose centre is at or past `edge`: a quad lights the pixels whose centres it holds,
 // those on its left or top edge included, those on its right or bottom edge not.
 int firstCentreFrom(double edge) {
@@ -86,6 +82,16 @@ bool additive(const sDrawRecord& draw) {
     return draw.destFactor == kBlendDestinationAlpha;
 }
 
+// The draw's one colour, blended as the driver blends it.
+sSpanSource colourSource(const sDrawRecord& draw) {
+    sSpanSource source{};
+    source.colour = static_cast<uint32_t>(driverLevel(draw.colour[0])) << 16 |
+                    driverLevel(draw.colour[1]) << 8 | driverLevel(draw.colour[2]);
+    source.alpha = driverLevel(draw.colour[3]);
+    source.add = additive(draw);
+    return source;
+}
+
 } // namespace
 
 void KSoftwareRenderer::replay(const sDrawRecord& draw, const sBox& clip) {
@@ -93,8 +99,8 @@ void KSoftwareRenderer::replay(const sDrawRecord& draw, const sBox& clip) {
     case EDrawKind::clear:
         pixman_fill(_framePixels.data(), _width, 32, clip.left, clip.top, clip.right - clip.left,
                     clip.bottom - clip.top,
-                    0xff000000u | level(draw.colour[0]) << 16 | level(draw.colour[1]) << 8 |
-                        level(draw.colour[2]));
+                    0xff000000u | driverLevel(draw.colour[0]) << 16 | driverLevel(draw.colour[1]) << 8 |
+                        driverLevel(draw.colour[2]));
         return;
     case EDrawKind::quad:
         replayQuad(draw, clip);
@@ -105,10 +111,9 @@ void KSoftwareRenderer::replay(const sDrawRecord& draw, const sBox& clip) {
     }
 }
 
-void KSoftwareRenderer::setSolid(const float colour[4], bool premultiply) {
-    const float a = premultiply ? colour[3] : 1;
-    _solidPixel = static_cast<uint32_t>(level(a)) << 24 | level(colour[0] * a) << 16 |
-                  level(colour[1] * a) << 8 | level(colour[2] * a);
+void KSoftwareRenderer::setSolid(const float colour[4]) {
+    _solidPixel = 0xff000000u | static_cast<uint32_t>(driverLevel(colour[0])) << 16 |
+                  driverLevel(colour[1]) << 8 | driverLevel(colour[2]);
 }
 
 void KSoftwareRenderer::composite(int op, pixman_image* source, int sourceX, int sourceY, pixman_image* mask,
@@ -154,7 +159,7 @@ void KSoftwareRenderer::replayQuad(const sDrawRecord& draw, const sBox& clip) {
     const sPicture* texture = draw.target != 0 ? picture(draw.texture) : nullptr;
     if (draw.target != 0 && !texture) return;
     if (!texture) {
-        setSolid(draw.colour, blend);
+        setSolid(draw.colour);
     } else {
         // Where the quad's corners go in the picture's texels: one affine map from the frame's pixels.
         const double scaleU = texture->rectangle ? 1 : texture->width;
@@ -196,14 +201,14 @@ void KSoftwareRenderer::replayQuad(const sDrawRecord& draw, const sBox& clip) {
         tinted = !white;
         if (!opaque && blend) {
             // An 8-bit image's one pixel is the word's first byte.
-            *reinterpret_cast<uint8_t*>(&_opacityPixel) = level(draw.colour[3]);
+            *reinterpret_cast<uint8_t*>(&_opacityPixel) = driverLevel(draw.colour[3]);
             mask = _opacity;
         }
         if (tinted) {
             // Each channel scaled by its colour (and, blending, the opacity), alpha by the opacity alone.
             const float a = blend ? draw.colour[3] : 1;
-            _tintPixel = static_cast<uint32_t>(level(a)) << 24 | level(draw.colour[0] * a) << 16 |
-                         level(draw.colour[1] * a) << 8 | level(draw.colour[2] * a);
+            _tintPixel = static_cast<uint32_t>(driverLevel(a)) << 24 | driverLevel(draw.colour[0] * a) << 16 |
+                         driverLevel(draw.colour[1] * a) << 8 | driverLevel(draw.colour[2] * a);
         }
     }
 
@@ -213,16 +218,7 @@ void KSoftwareRenderer::replayQuad(const sDrawRecord& draw, const sBox& clip) {
     uint8_t alphaOf[256];
     bool byDriver = false;
     if (blend && !texture) {
-        exact = {nullptr,
-                 0,
-                 0,
-                 0,
-                 0,
-                 nullptr,
-                 static_cast<uint32_t>(driverLevel(draw.colour[0])) << 16 | driverLevel(draw.colour[1]) << 8 |
-                     driverLevel(draw.colour[2]),
-                 driverLevel(draw.colour[3]),
-                 add};
+        exact = colourSource(draw);
         byDriver = true;
     } else if (blend && texture && movedTexels && white && !texture->wraps) {
         for (int a = 0; a < 256; ++a) {
@@ -279,17 +275,8 @@ void KSoftwareRenderer::replayQuad(const sDrawRecord& draw, const sBox& clip) {
 }
 
 void KSoftwareRenderer::replayLine(const sDrawRecord& draw, const sBox& clip) {
-    setSolid(draw.colour, false);
-    const sSpanSource colour{nullptr,
-                             0,
-                             0,
-                             0,
-                             0,
-                             nullptr,
-                             static_cast<uint32_t>(driverLevel(draw.colour[0])) << 16 |
-                                 driverLevel(draw.colour[1]) << 8 | driverLevel(draw.colour[2]),
-                             driverLevel(draw.colour[3]),
-                             additive(draw)};
+    setSolid(draw.colour);
+    const sSpanSource colour = colourSource(draw);
     // In the records' own orientation, rows counted from the bottom: one pixel per column (or row,
     // for a steep line), the one its centre line crosses, taking the lower where it runs along a
     // pixel edge; from the first end up to but not including the last, as the pixels whose diamonds
