@@ -12,6 +12,8 @@ struct DrawableRect {
     int left, bottom, width, height;
 };
 
+// Whether the driver lists the back buffer's age at all (it may still answer 0 every time).
+bool offersBufferAge(Window* window);
 // Frames since the back buffer last held what is in it now (1: the frame before), 0 when its content
 // is unknown or the driver does not say.
 int backBufferAge(Window* window);

@@ -99,6 +99,13 @@ void lookUp(Window* window, const sGlx& glx) {
 
 } // namespace
 
+bool offersBufferAge(Window* window) {
+    sGlx glx;
+    if (!glxOf(window, &glx)) return false;
+    lookUp(window, glx);
+    return window->queryDrawable != nullptr;
+}
+
 int backBufferAge(Window* window) {
     sGlx glx;
     if (!glxOf(window, &glx)) return 0;
@@ -123,11 +130,17 @@ void copyToWindow(Window* window, const DrawableRect* rects, int count) {
     lookUp(window, glx);
     const auto copy = reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(window->copySubBuffer);
     if (!copy) return;
+    // A rectangle past a drawable the driver already knows smaller (a resize SDL has not seen yet) makes
+    // the server report an error, which would end the program: it is only not shown, and the resize's
+    // whole present follows.
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     for (int i = 0; i < count; ++i) {
         if (rects[i].width > 0 && rects[i].height > 0) {
             copy(glx.display, glx.drawable, rects[i].left, rects[i].bottom, rects[i].width, rects[i].height);
         }
     }
+    XSync(glx.display, False);
+    XSetErrorHandler(previous);
 }
 
 } // namespace platform

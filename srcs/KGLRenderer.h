@@ -36,6 +36,8 @@ public:
     // kept: true asks for one vertical blank anew before every swap, cheap, and sure to hold whatever
     // else set it meanwhile.
     void keepSwapInterval(bool keep) { _keepSwapInterval = keep; }
+    // Whether its presents show only what changed (decided at the first present).
+    bool presentsInPart() const;
 
     const char* name() const override { return "gl"; }
     uint32_t makePicture(const uint8_t* rgba, int width, int height, bool rectangle, bool linear,
@@ -56,6 +58,12 @@ public:
 private:
     void drawIntoFrame();
     void prepareEnlarged(int width, int height);
+    // How presents show only what changed, decided at the first and again where buffer age fails.
+    void decideDamage();
+    // The frame scaled into the window's back buffer: whole, or only the drawable's pixels `only`.
+    void drawFrameIntoWindow(const sFrameRect* changed, int count, const sPresentation& shown,
+                             const sPresentArea* only, int onlyCount);
+    void blitFrame(const sPresentation& shown, bool sharp);
 
     platform::Window* _window;
     bool _keepSwapInterval = false;

@@ -25,6 +25,10 @@ struct sOffscreen {
     int width = 0, height = 0;
 };
 
+// Showing part of a frame: not at all (whole presents and swaps), by repainting the back buffer where
+// it is older than the present (its age known), or by copying rectangles of a back buffer never swapped.
+enum class EDamage : uint8_t { undecided, whole, bufferAge, copy };
+
 struct KGLRenderer::sState {
     sFramebufferCalls calls;
     sOffscreen frame;
@@ -37,6 +41,17 @@ struct KGLRenderer::sState {
     int decidedWidth = 0, decidedHeight = 0;
     // Without a frame: the window's size, which the draws address one unit per pixel.
     int directWidth = 0, directHeight = 0;
+    // How a present shows only what changed: decided at the first present of a frame.
+    EDamage damage = EDamage::undecided;
+    // Presents in a row whose back buffer's age was unknown, where the driver lists it.
+    int agesUnknown = 0;
+    // The presentation of the last present; another one is presented whole.
+    sPresentation lastShown{};
+    bool presented = false;
+    // What each of the last presents painted, newest first, for a back buffer of that age.
+    static constexpr int kPaintedKept = 4;
+    sPresentArea painted[kPaintedKept] = {};
+    int paintedCount = 0;
 };
 
 // Makes the image of width x height, without alpha; false where the driver refuses it, and there is none.

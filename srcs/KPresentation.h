@@ -4,6 +4,8 @@
 // present by it and the input maps the pointer with the one last used.
 #pragma once
 
+#include "srcs/KDrawRecord.h"
+
 #include <cstdint>
 
 // Where the frame is shown in a drawable: in its pixels, from the drawable's top-left corner.
@@ -28,6 +30,11 @@ struct sPresentation {
 };
 
 sPresentation presentationFor(int frameWidth, int frameHeight, int drawableWidth, int drawableHeight);
+
+// The drawable's pixels, from its top-left corner, that show the frame rectangle's (rows counted from
+// the bottom): at a whole multiple exactly its image, otherwise as far as the linear samples that take
+// in any of its pixels reach; empty when it holds no frame pixel.
+sPresentArea drawablePixelsOf(const sPresentation& shown, const sFrameRect& rect);
 
 // The presentation's area in window coordinates (those of the pointer) for a window of windowWidth x
 // windowHeight, which a high-density display makes fewer than the drawable's pixels.

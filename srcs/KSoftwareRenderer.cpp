@@ -83,7 +83,7 @@ uint32_t KSoftwareRenderer::makePicture(const uint8_t* rgba, int width, int heig
         picture.straight.resize(texels);
         for (std::size_t i = 0; i < texels; ++i) {
             const uint8_t* texel = rgba + i * 4;
-            picture.straight[i] = argb(255, texel[0], texel[1], texel[2]);
+            picture.straight[i] = argb(texel[3], texel[0], texel[1], texel[2]);
         }
     }
     std::vector<uint32_t>& own = opaque ? picture.premultiplied : picture.straight;
@@ -94,6 +94,7 @@ uint32_t KSoftwareRenderer::makePicture(const uint8_t* rgba, int width, int heig
     picture.width = width;
     picture.height = height;
     picture.rectangle = rectangle;
+    picture.wraps = wrap;
     picture.inUse = true;
     if (!picture.blended || !picture.blendedTransformed || !picture.replacing ||
         !picture.replacingTransformed) {

@@ -60,7 +60,13 @@ private:
         pixman_image* replacingTransformed = nullptr;
         int width = 0, height = 0;
         bool rectangle = false;
+        bool wraps = false;
         bool inUse = false;
+
+        // The texels' own colours, alpha in the top byte.
+        const uint32_t* straightTexels() const {
+            return straight.empty() ? premultiplied.data() : straight.data();
+        }
     };
     // The window pixels' linear samples of the frame enlarged by a whole factor, side by side: for each
     // column and each row of the area, the two frame pixels between which it samples, and the weight of
@@ -78,7 +84,8 @@ private:
     // Composites the current source over the part of the box within the clip.
     void composite(int op, pixman_image* source, int sourceX, int sourceY, pixman_image* mask, sBox box,
                    const sBox& clip);
-    void setSolid(const float colour[4], bool premultiply);
+    // The one-pixel colour image as the colour, opaque: for the draws that replace the frame's pixels.
+    void setSolid(const float colour[4]);
     const sPicture* picture(uint32_t name) const;
     void releasePicture(sPicture& picture);
     bool prepareSampler(const sPresentation& shown, int factor);

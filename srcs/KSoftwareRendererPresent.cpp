@@ -168,35 +168,23 @@ void KSoftwareRenderer::present(const sFrameRect* changed, int count, bool whole
     }
     platform::SurfaceRect updated[kMostShown];
     int updatedCount = 0;
-    const double scaleX = static_cast<double>(area.width) / w, scaleY = static_cast<double>(area.height) / h;
     for (int i = 0; i < count; ++i) {
-        const int left = std::max<int>(changed[i].left, 0), right = std::min<int>(changed[i].right, w);
-        const int top = std::max(h - changed[i].top, 0), bottom = std::min(h - changed[i].bottom, h);
-        if (right <= left || bottom <= top) continue;
-        int x0, x1, y0, y1;
+        const sPresentArea pixels = drawablePixelsOf(shown, changed[i]);
+        if (pixels.width <= 0 || pixels.height <= 0) continue;
         if (crisp) {
-            x0 = left * factor;
-            x1 = right * factor;
-            y0 = top * factor;
-            y1 = bottom * factor;
             pixman_transform_t transform;
             pixman_transform_init_identity(&transform);
             transform.matrix[0][0] = transform.matrix[1][1] = pixman_double_to_fixed(1.0 / factor);
             transform.matrix[0][2] = pixman_double_to_fixed(-area.left / static_cast<double>(factor));
             transform.matrix[1][2] = pixman_double_to_fixed(-area.top / static_cast<double>(factor));
             pixman_image_set_transform(_frame, &transform);
-            pixman_image_composite32(PIXMAN_OP_SRC, _frame, nullptr, _surface, area.left + x0, area.top + y0,
-                                     0, 0, area.left + x0, area.top + y0, x1 - x0, y1 - y0);
+            pixman_image_composite32(PIXMAN_OP_SRC, _frame, nullptr, _surface, pixels.left, pixels.top, 0, 0,
+                                     pixels.left, pixels.top, pixels.width, pixels.height);
         } else {
-            // The window pixels whose samples reach the rectangle's frame pixels: a pixel's worth more
-            // each way, for the linear sample's second tap and the rounding of the scale.
-            x0 = std::max(static_cast<int>(std::floor(left * scaleX)) - 2, 0);
-            x1 = std::min(static_cast<int>(std::ceil(right * scaleX)) + 2, area.width);
-            y0 = std::max(static_cast<int>(std::floor(top * scaleY)) - 2, 0);
-            y1 = std::min(static_cast<int>(std::ceil(bottom * scaleY)) + 2, area.height);
-            sample(area, x0, x1, y0, y1);
+            sample(area, pixels.left - area.left, pixels.left - area.left + pixels.width,
+                   pixels.top - area.top, pixels.top - area.top + pixels.height);
         }
-        updated[updatedCount++] = {area.left + x0, area.top + y0, x1 - x0, y1 - y0};
+        updated[updatedCount++] = {pixels.left, pixels.top, pixels.width, pixels.height};
     }
     if (whole) {
         platform::showWindowSurface(_window, nullptr, 0);

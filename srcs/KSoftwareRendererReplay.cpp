@@ -15,10 +15,6 @@ struct sPoint {
     double x, y;
 };
 
-uint8_t level(float value) {
-    return static_cast<uint8_t>(std::lround(std::min(std::max(value, 0.0f), 1.0f) * 255));
-}
-
 // The first pixel whose centre is at or past `edge`: a quad lights the pixels whose centres it holds,
 // those on its left or top edge included, those on its right or bottom edge not.
 int firstCentreFrom(double edge) {
@@ -30,10 +26,70 @@ int firstCentrePast(double edge) {
     return static_cast<int>(std::floor(std::min(std::max(edge, -1e6), 1e6) - 0.5)) + 1;
 }
 
+// What a span of pixels is blended with as the OpenGL driver blends it: a picture's texels, their
+// own colours with their alpha, from the span's first (and its opacity by alpha level), or one colour.
+struct sSpanSource {
+    const uint32_t* texels; // nullptr: the colour
+    int width, height;      // the picture's, in texels; a span reads only within it
+    int offsetX, offsetY;   // from frame pixels to texels
+    const uint8_t* alphaOf; // the texels' alpha with the draw's opacity, by texel alpha
+    uint32_t colour, alpha;
+    bool add;
+};
+
+// A product of two levels, rounded as the driver rounds it (one shift short of exact rounding).
+uint32_t product(uint32_t a, uint32_t b) {
+    const uint32_t t = a * b;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+uint32_t blended(uint32_t colour, uint32_t alpha, uint32_t under, bool add) {
+    uint32_t pixel = 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t d = (under >> shift) & 255;
+        const uint32_t c = product((colour >> shift) & 255, alpha) + (add ? d : product(d, 255 - alpha));
+        pixel |= std::min<uint32_t>(c, 255) << shift;
+    }
+    return pixel;
+}
+
+// A level from a float as the driver's shader converts it: nearest, ties to even.
+uint8_t driverLevel(float value) {
+    return static_cast<uint8_t>(std::nearbyint(std::min(std::max(value, 0.0f), 1.0f) * 255.0f));
+}
+
+// Blends the frame row's pixels [left, right) with the source, the texels of picture row `sourceRow`.
+void blendSpan(uint32_t* row, int left, int right, const sSpanSource& from, int sourceRow) {
+    if (!from.texels) {
+        for (int x = left; x < right; ++x) row[x] = blended(from.colour, from.alpha, row[x], from.add);
+        return;
+    }
+    if (sourceRow < 0 || sourceRow >= from.height) return;
+    // Past the picture's edges it is transparent, and blending it changes nothing.
+    left = std::max(left, -from.offsetX);
+    right = std::min(right, from.width - from.offsetX);
+    const uint32_t* texels = from.texels + static_cast<std::size_t>(sourceRow) * from.width + from.offsetX;
+    for (int x = left; x < right; ++x) {
+        const uint32_t texel = texels[x];
+        const uint32_t alpha = from.alphaOf[texel >> 24];
+        if (alpha != 0) row[x] = blended(texel, alpha, row[x], from.add);
+    }
+}
+
 // The engine's two blend modes: over, and additive by destination alpha, which reads as 1 on a frame
 // without alpha.
 bool additive(const sDrawRecord& draw) {
     return draw.destFactor == kBlendDestinationAlpha;
+}
+
+// The draw's one colour, blended as the driver blends it.
+sSpanSource colourSource(const sDrawRecord& draw) {
+    sSpanSource source{};
+    source.colour = static_cast<uint32_t>(driverLevel(draw.colour[0])) << 16 |
+                    driverLevel(draw.colour[1]) << 8 | driverLevel(draw.colour[2]);
+    source.alpha = driverLevel(draw.colour[3]);
+    source.add = additive(draw);
+    return source;
 }
 
 } // namespace
@@ -43,8 +99,8 @@ void KSoftwareRenderer::replay(const sDrawRecord& draw, const sBox& clip) {
     case EDrawKind::clear:
         pixman_fill(_framePixels.data(), _width, 32, clip.left, clip.top, clip.right - clip.left,
                     clip.bottom - clip.top,
-                    0xff000000u | level(draw.colour[0]) << 16 | level(draw.colour[1]) << 8 |
-                        level(draw.colour[2]));
+                    0xff000000u | driverLevel(draw.colour[0]) << 16 | driverLevel(draw.colour[1]) << 8 |
+                        driverLevel(draw.colour[2]));
         return;
     case EDrawKind::quad:
         replayQuad(draw, clip);
@@ -55,10 +111,9 @@ void KSoftwareRenderer::replay(const sDrawRecord& draw, const sBox& clip) {
     }
 }
 
-void KSoftwareRenderer::setSolid(const float colour[4], bool premultiply) {
-    const float a = premultiply ? colour[3] : 1;
-    _solidPixel = static_cast<uint32_t>(level(a)) << 24 | level(colour[0] * a) << 16 |
-                  level(colour[1] * a) << 8 | level(colour[2] * a);
+void KSoftwareRenderer::setSolid(const float colour[4]) {
+    _solidPixel = 0xff000000u | static_cast<uint32_t>(driverLevel(colour[0])) << 16 |
+                  driverLevel(colour[1]) << 8 | driverLevel(colour[2]);
 }
 
 void KSoftwareRenderer::composite(int op, pixman_image* source, int sourceX, int sourceY, pixman_image* mask,
@@ -100,10 +155,11 @@ void KSoftwareRenderer::replayQuad(const sDrawRecord& draw, const sBox& clip) {
     pixman_image_t* mask = nullptr;
     int offsetX = 0, offsetY = 0;
     bool tinted = false;
+    bool movedTexels = false;
     const sPicture* texture = draw.target != 0 ? picture(draw.texture) : nullptr;
     if (draw.target != 0 && !texture) return;
     if (!texture) {
-        setSolid(draw.colour, blend);
+        setSolid(draw.colour);
     } else {
         // Where the quad's corners go in the picture's texels: one affine map from the frame's pixels.
         const double scaleU = texture->rectangle ? 1 : texture->width;
@@ -124,6 +180,7 @@ void KSoftwareRenderer::replayQuad(const sDrawRecord& draw, const sBox& clip) {
         const bool moved = l00 == 1 && l01 == 0 && l10 == 0 && l11 == 1 && tx == std::floor(tx) &&
                            ty == std::floor(ty) && std::fabs(tx) < 32768 && std::fabs(ty) < 32768;
         if (moved) {
+            movedTexels = true;
             source = blend ? texture->blended : texture->replacing;
             offsetX = static_cast<int>(tx);
             offsetY = static_cast<int>(ty);
@@ -144,19 +201,44 @@ void KSoftwareRenderer::replayQuad(const sDrawRecord& draw, const sBox& clip) {
         tinted = !white;
         if (!opaque && blend) {
             // An 8-bit image's one pixel is the word's first byte.
-            *reinterpret_cast<uint8_t*>(&_opacityPixel) = level(draw.colour[3]);
+            *reinterpret_cast<uint8_t*>(&_opacityPixel) = driverLevel(draw.colour[3]);
             mask = _opacity;
         }
         if (tinted) {
             // Each channel scaled by its colour (and, blending, the opacity), alpha by the opacity alone.
             const float a = blend ? draw.colour[3] : 1;
-            _tintPixel = static_cast<uint32_t>(level(a)) << 24 | level(draw.colour[0] * a) << 16 |
-                         level(draw.colour[1] * a) << 8 | level(draw.colour[2] * a);
+            _tintPixel = static_cast<uint32_t>(driverLevel(a)) << 24 | driverLevel(draw.colour[0] * a) << 16 |
+                         driverLevel(draw.colour[1] * a) << 8 | driverLevel(draw.colour[2] * a);
         }
     }
 
+    // The draws the driver's own blending must be matched on pixel for pixel: a plain colour blended, and
+    // an untinted picture blended one texel a pixel, unturned; the rest pixman samples and blends.
+    sSpanSource exact{};
+    uint8_t alphaOf[256];
+    bool byDriver = false;
+    if (blend && !texture) {
+        exact = colourSource(draw);
+        byDriver = true;
+    } else if (blend && texture && movedTexels && white && !texture->wraps) {
+        for (int a = 0; a < 256; ++a) {
+            alphaOf[a] =
+                opaque ? static_cast<uint8_t>(a)
+                       : static_cast<uint8_t>(std::nearbyint(a * (1.0f / 255.0f) * draw.colour[3] * 255.0f));
+        }
+        exact = {
+            texture->straightTexels(), texture->width, texture->height, offsetX, offsetY, alphaOf, 0, 0, add};
+        byDriver = true;
+    }
+
     const auto fill = [&](const sBox& box) {
-        if (!tinted) {
+        if (byDriver) {
+            const int left = std::max(box.left, clip.left), right = std::min(box.right, clip.right);
+            for (int row = std::max(box.top, clip.top); row < std::min(box.bottom, clip.bottom); ++row) {
+                blendSpan(&_framePixels[static_cast<std::size_t>(row) * _width], left, right, exact,
+                          row + offsetY);
+            }
+        } else if (!tinted) {
             composite(op, source, offsetX, offsetY, mask, box, clip);
         } else if (op == PIXMAN_OP_OVER) {
             // Over with a tint: the frame kept by what the texels' opacity leaves, then the tinted
@@ -193,8 +275,8 @@ void KSoftwareRenderer::replayQuad(const sDrawRecord& draw, const sBox& clip) {
 }
 
 void KSoftwareRenderer::replayLine(const sDrawRecord& draw, const sBox& clip) {
-    setSolid(draw.colour, draw.blend != 0);
-    const pixman_op_t op = !draw.blend ? PIXMAN_OP_SRC : additive(draw) ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    setSolid(draw.colour);
+    const sSpanSource colour = colourSource(draw);
     // In the records' own orientation, rows counted from the bottom: one pixel per column (or row,
     // for a steep line), the one its centre line crosses, taking the lower where it runs along a
     // pixel edge; from the first end up to but not including the last, as the pixels whose diamonds
@@ -213,6 +295,15 @@ void KSoftwareRenderer::replayLine(const sDrawRecord& draw, const sBox& clip) {
         const int j = static_cast<int>(std::ceil(std::min(std::max(b, -1e6), 1e6))) - 1;
         const sBox pixel = steep ? sBox{j, _height - 1 - i, j + 1, _height - i}
                                  : sBox{i, _height - 1 - j, i + 1, _height - j};
-        composite(op, _solid, 0, 0, nullptr, pixel, clip);
+        if (pixel.left < clip.left || pixel.left >= clip.right || pixel.top < clip.top ||
+            pixel.top >= clip.bottom) {
+            continue;
+        }
+        if (draw.blend) {
+            blendSpan(&_framePixels[static_cast<std::size_t>(pixel.top) * _width], pixel.left, pixel.right,
+                      colour, 0);
+        } else {
+            composite(PIXMAN_OP_SRC, _solid, 0, 0, nullptr, pixel, clip);
+        }
     }
 }

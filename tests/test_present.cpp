@@ -1,12 +1,15 @@
-// The software renderer's present into a real window on its own Xvfb: a frame of noise, where any
-// sampling mistake shows, presented whole and then only a changed rectangle at window sizes of 1 x,
-// whole multiples and between them, and what the screen shows of the window held to the frame scaled
-// as it should be: exact at whole multiples, within two levels of the frame enlarged to the next
-// multiple up and smoothed down between them, black around.
+// Each renderer's present into a real window on its own Xvfb: a frame of noise, where any sampling
+// mistake shows, presented whole and then with one rectangle changed at window sizes of 1 x, whole
+// multiples and between them, and what the screen shows of the window held to the frame scaled as it
+// should be: exact at whole multiples, within two levels of the frame enlarged to the next multiple up
+// and smoothed down between them, black around. A renderer that presents only what changed (the
+// software one; OpenGL where the driver lets it) must show the changed rectangle and keep the rest,
+// even where the frame changed without being said to.
 #include "tests/x11_client.h"
 
 #include "platform/video.h"
 #include "srcs/KBlendFactors.h"
+#include "srcs/KGLRenderer.h"
 #include "srcs/KSoftwareRenderer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,13 +109,29 @@ Image expectedWindow(const Image& frame, int width, int height) {
     return shown;
 }
 
-class SoftwarePresent : public ::testing::Test {
+// A window and one renderer drawing it; OpenGL's with its context current.
+class Present : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(platform::startVideo());
+        client = new X11Client;
+    }
+    static void TearDownTestSuite() { delete client; }
+    void TearDown() override {
+        renderer.reset();
+        platform::destroyWindow(window);
+    }
+
+    void open(bool gl) {
         window = platform::createWindow("Vumo! present test", kWidth, kHeight, kWidth, kHeight, 32, false);
         ASSERT_NE(window, nullptr);
-        renderer = new KSoftwareRenderer(window);
+        if (gl) {
+            ASSERT_TRUE(platform::createGlContext(window) && platform::makeGlContextCurrent(window));
+            glRenderer = new KGLRenderer(window);
+            renderer.reset(glRenderer);
+        } else {
+            renderer = std::make_unique<KSoftwareRenderer>(window);
+        }
         ASSERT_TRUE(renderer->openFrame(kWidth, kHeight));
         std::vector<uint8_t> noise(kWidth * kHeight * 4);
         uint32_t state = 12345;
@@ -121,15 +141,9 @@ protected:
         }
         picture = renderer->makePicture(noise.data(), kWidth, kHeight, true, false, false);
         ASSERT_NE(picture, 0u);
-        client = new X11Client;
-    }
-    static void TearDownTestSuite() {
-        delete client;
-        delete renderer;
-        platform::destroyWindow(window);
     }
 
-    static Image frame() {
+    Image frame() const {
         Image bottomFirst{kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight * 3)};
         EXPECT_TRUE(renderer->readFrame(0, 0, kWidth, kHeight, bottomFirst.rgb.data()));
         Image image = bottomFirst;
@@ -140,25 +154,25 @@ protected:
     }
 
     // Gives the window a client area of width x height and waits until SDL has seen it.
-    static bool resizeTo(int width, int height) {
+    bool resizeTo(int width, int height) const {
         platform::resizeWindow(window, width, height);
         for (int i = 0; i < 500; ++i) {
             while (platform::pollEvent() != platform::WindowEvent::none) {
             }
             int w = 0, h = 0;
-            platform::windowSize(window, &w, &h);
+            platform::drawableSize(window, &w, &h);
             if (w == width && h == height) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
     }
 
-    static void present(const sFrameRect* changed, int count, bool whole, int width, int height) {
+    void present(const sFrameRect* changed, int count, bool whole, int width, int height) {
         renderer->present(changed, count, whole, presentationFor(kWidth, kHeight, width, height));
     }
 
     // Pixels of the window farther than `tolerance` from the expected ones, and the first of them.
-    static int differing(const Image& expected, int tolerance, std::string* first) {
+    int differing(const Image& expected, int tolerance, std::string* first) const {
         Image shown;
         std::string bytes;
         EXPECT_TRUE(client->windowPixels(platform::x11WindowId(window), &shown.width, &shown.height, &bytes));
@@ -186,18 +200,19 @@ protected:
         return count;
     }
 
-    static inline platform::Window* window = nullptr;
-    static inline KSoftwareRenderer* renderer = nullptr;
     static inline X11Client* client = nullptr;
-    static inline uint32_t picture = 0;
+    platform::Window* window = nullptr;
+    std::unique_ptr<KRenderer> renderer;
+    KGLRenderer* glRenderer = nullptr;
+    uint32_t picture = 0;
 };
 
-TEST_F(SoftwarePresent, ShowsTheFrameScaledAndThenOnlyWhatChanged) {
-    struct Case {
+TEST_F(Present, ShowsTheFrameScaledAndThenOnlyWhatChanged) {
+    struct Size {
         const char* name;
         int width, height;
     };
-    const Case cases[] = {
+    const Size sizes[] = {
         {"1 x", 640, 480},
         {"twice", 1280, 960},
         {"2.25 times, bars left and right", 1920, 1080},
@@ -205,25 +220,40 @@ TEST_F(SoftwarePresent, ShowsTheFrameScaledAndThenOnlyWhatChanged) {
         {"three times", 1920, 1440},
     };
     const sFrameRect all{0, 0, kWidth, kHeight};
-    const sDrawRecord noise = wholeFrameBlit(picture);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(resizeTo(c.width, c.height));
-        const int tolerance = c.width % kWidth == 0 && c.height % kHeight == 0 ? 0 : 2;
-        renderer->redraw(&noise, &all, 1, &all, 1);
-        present(&all, 1, true, c.width, c.height);
-        std::string first;
-        EXPECT_EQ(differing(expectedWindow(frame(), c.width, c.height), tolerance, &first), 0)
-            << "presented whole, " << first;
+    for (const bool gl : {false, true}) {
+        SCOPED_TRACE(gl ? "OpenGL" : "software");
+        open(gl);
+        const sDrawRecord noise = wholeFrameBlit(picture);
+        for (const Size& c : sizes) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(resizeTo(c.width, c.height));
+            const int tolerance = c.width % kWidth == 0 && c.height % kHeight == 0 ? 0 : 2;
+            renderer->redraw(&noise, &all, 1, &all, 1);
+            present(&all, 1, true, c.width, c.height);
+            std::string first;
+            EXPECT_EQ(differing(expectedWindow(frame(), c.width, c.height), tolerance, &first), 0)
+                << "presented whole, " << first;
 
-        // Only the changed rectangle is presented: it shows the new frame, and all around it the
-        // window keeps the frame as it was, which is the same there.
-        const sFrameRect changed{101, 203, 139, 230};
-        const sDrawRecord square = plainQuad(101, 203, 139, 230, 1, 0.5f, 0);
-        renderer->redraw(&square, &changed, 1, &changed, 1);
-        present(&changed, 1, false, c.width, c.height);
-        EXPECT_EQ(differing(expectedWindow(frame(), c.width, c.height), tolerance, &first), 0)
-            << "the rectangle presented, " << first;
+            // One rectangle changed and said to be, another changed and not: presenting only what
+            // changed, the window shows the first and not the second.
+            const sFrameRect changed{101, 203, 139, 230}, unsaid{400, 100, 430, 130};
+            const sDrawRecord square = plainQuad(101, 203, 139, 230, 1, 0.5f, 0);
+            const sDrawRecord other = plainQuad(400, 100, 430, 130, 0, 0.5f, 1);
+            renderer->redraw(&square, &changed, 1, &changed, 1);
+            const Image said = frame();
+            renderer->redraw(&other, &unsaid, 1, &unsaid, 1);
+            present(&changed, 1, false, c.width, c.height);
+            const bool inPart = !glRenderer || glRenderer->presentsInPart();
+            EXPECT_EQ(
+                differing(expectedWindow(inPart ? said : frame(), c.width, c.height), tolerance, &first), 0)
+                << (inPart ? "the changed rectangle presented, " : "presented whole again, ") << first;
+        }
+        if (glRenderer)
+            std::printf("OpenGL presents %s\n", glRenderer->presentsInPart() ? "in part" : "whole");
+        renderer.reset();
+        glRenderer = nullptr;
+        platform::destroyWindow(window);
+        window = nullptr;
     }
 }
 
