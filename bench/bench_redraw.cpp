@@ -13,7 +13,8 @@
 //   tests/run_with_display.sh build/bench/bench_redraw                         (1 x on 1024 x 768)
 //   VUMO_SCREEN=1920x1080x24 tests/run_with_display.sh build/bench/bench_redraw  (2 x, 1280 x 960)
 //   VUMO_SCREEN=1920x1080x24 tests/run_with_display.sh build/bench/bench_redraw --full-screen
-// and again with LP_NUM_THREADS=0 for llvmpipe rasterising on the drawing thread.
+// and again with LP_NUM_THREADS=0 for llvmpipe rasterising on the drawing thread, and with
+// VUMO_RENDERER=gl or VUMO_RENDERER=software for the renderer measured.
 #include "bench/data_pictures.h"
 #include "game/game.h"
 #include "layout/screen.h"
