@@ -13,7 +13,8 @@
 //   tests/run_with_display.sh build/bench/bench_redraw                         (1 x on 1024 x 768)
 //   VUMO_SCREEN=1920x1080x24 tests/run_with_display.sh build/bench/bench_redraw  (2 x, 1280 x 960)
 //   VUMO_SCREEN=1920x1080x24 tests/run_with_display.sh build/bench/bench_redraw --full-screen
-// and again with LP_NUM_THREADS=0 for llvmpipe rasterising on the drawing thread.
+// and again with LP_NUM_THREADS=0 for llvmpipe rasterising on the drawing thread, and with
+// VUMO_RENDERER=gl or VUMO_RENDERER=software for the renderer measured.
 #include "bench/data_pictures.h"
 #include "game/game.h"
 #include "layout/screen.h"
@@ -66,8 +67,9 @@ public:
         XGetWindowAttributes(_display, _window, &attributes);
         _windowWidth = attributes.width;
         _windowHeight = attributes.height;
-        _area = KFrameComposer::isOpen() ? KFrameComposer::presentArea(attributes.width, attributes.height)
-                                         : sPresentArea{0, 0, kFrameWidth, kFrameHeight};
+        _area = KWindow::composer()->isOpen()
+                    ? presentationFor(kFrameWidth, kFrameHeight, attributes.width, attributes.height).area
+                    : sPresentArea{0, 0, kFrameWidth, kFrameHeight};
         return true;
     }
     ~Desktop() {
@@ -158,7 +160,7 @@ template <typename Script> sRunFigures pacedFrames(int frames, Script script) {
         const auto end = std::chrono::steady_clock::now();
         figures.periods.push_back(std::chrono::duration<double, std::milli>(end - previous).count());
         previous = end;
-        const int32_t redrawn = KFrameComposer::lastRedrawnPixels();
+        const int32_t redrawn = KWindow::composer()->lastRedrawnPixels();
         figures.redrawnPixels += redrawn;
         if (redrawn > 0) ++figures.changedFrames;
     }
@@ -178,7 +180,7 @@ void report(benchmark::State& state, sRunFigures& figures) {
     state.counters["min_ms"] = periods.front();
     state.counters["median_ms"] = periods[periods.size() / 2];
     state.counters["p99_ms"] = periods[periods.size() * 99 / 100];
-    state.counters["memory_bytes"] = KFrameComposer::memoryBytes();
+    state.counters["memory_bytes"] = KWindow::composer()->memoryBytes();
     state.counters["window_width"] = gDesktop.windowWidth();
 }
 
@@ -192,11 +194,11 @@ bool settleOnGameOver(int x, int y) {
     gDesktop.press(false);
     gDesktop.moveTo(x, y);
     if (!gDesktop.seenByGame()) return false;
-    KFrameComposer::setPartialRedraw(true);
+    KWindow::composer()->setPartialRedraw(true);
     for (int frame = 0, still = 0; frame < 1000 && still < 30; ++frame) {
         DoOneFrame(gFall);
         KWindow::flipBackBuffer(true);
-        still = KFrameComposer::lastRedrawnPixels() == 0 ? still + 1 : 0;
+        still = KWindow::composer()->lastRedrawnPixels() == 0 ? still + 1 : 0;
     }
     return true;
 }
@@ -207,9 +209,9 @@ void measure(benchmark::State& state, int frames, bool (*prepare)(), void (*scri
             state.SkipWithError("the game does not read the pointer where it was put");
             return;
         }
-        KFrameComposer::setPartialRedraw(state.range(0) != 0);
+        KWindow::composer()->setPartialRedraw(state.range(0) != 0);
         sRunFigures figures = pacedFrames(frames, script);
-        KFrameComposer::setPartialRedraw(true);
+        KWindow::composer()->setPartialRedraw(true);
         report(state, figures);
     }
 }

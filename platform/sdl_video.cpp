@@ -11,23 +11,19 @@
 
 #include "platform/keyboard.h"
 #include "platform/resources.h"
+#include "platform/sdl_window.h"
 #include "platform/session_end.h"
 #include "platform/window_decorations.h"
 #include "platform/window_export.h"
 
+#include <GL/glx.h>
+#include <GL/glxext.h>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 #include <cstdlib>
 
 namespace platform {
-
-struct Window {
-    SDL_Window* sdl = nullptr;
-    SDL_GLContext context = nullptr;
-    PixelFormat format = PixelFormat::none;
-    WindowExport* exported = nullptr; // on Wayland, while the window lives
-};
 
 namespace {
 
@@ -323,6 +319,8 @@ void destroyGlContext(Window* window) {
     SDL_GL_MakeCurrent(window->sdl, nullptr);
     SDL_GL_DeleteContext(window->context);
     window->context = nullptr;
+    window->partialLookedUp = false;
+    window->copySubBuffer = window->queryDrawable = nullptr;
 }
 
 void swapWindow(Window* window) {
@@ -335,6 +333,18 @@ bool setSwapInterval(int interval) {
 
 void* glFunction(const char* name) {
     return SDL_GL_GetProcAddress(name);
+}
+
+bool glRendererAccelerated(bool* accelerated) {
+    using QueryInteger = Bool (*)(int attribute, unsigned int* value);
+    const auto query =
+        reinterpret_cast<QueryInteger>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+    // Wayland's contexts are EGL's, which answer no GLX question.
+    if (onWayland() || !query || !SDL_GL_GetCurrentContext()) return false;
+    unsigned int value = 0;
+    if (!query(GLX_RENDERER_ACCELERATED_MESA, &value)) return false;
+    *accelerated = value != 0;
+    return true;
 }
 
 WindowEvent pollEvent() {

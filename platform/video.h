@@ -74,6 +74,9 @@ void destroyGlContext(Window* window);
 void swapWindow(Window* window);
 // Asks for this many vertical blanks per swap. False when the host does not accept an interval.
 bool setSwapInterval(int interval);
+// Whether the current context's renderer is accelerated, as the driver itself answers
+// (GLX_MESA_query_renderer); false when it cannot say.
+bool glRendererAccelerated(bool* accelerated);
 // The current context's function of that name, for what OpenGL 1.1 does not export; nullptr if none.
 void* glFunction(const char* name);
 

@@ -1,4 +1,4 @@
-// One draw of a frame, complete in itself: everything OpenGL needs to put it on the frame again, with
+// One draw of a frame, complete in itself: everything a renderer needs to put it on the frame again, with
 // its corners already through the world view. Two records that compare equal draw the same pixels, so
 // the frame composer can tell what changed between two frames by comparing their records.
 #pragma once
@@ -26,10 +26,10 @@ struct sDrawRecord {
     uint8_t blend;  // 0 replaces the frame's pixels, 1 blends with the factors below
     uint8_t linear; // the texture sampled with linear filtering, else nearest
     uint8_t reserved;
-    uint16_t sourceFactor;
+    uint16_t sourceFactor; // the kBlend values of KBlendFactors.h
     uint16_t destFactor;
-    uint32_t target; // texture target, 0 for untextured draws
-    uint32_t texture;
+    uint32_t target;  // kPictureNormalised or kPictureRectangle (KBlendFactors.h), 0 for untextured draws
+    uint32_t texture; // the renderer's picture name
     float colour[4];  // multiplies the texels; the clear colour of a clear
     float u[4], v[4]; // texture coordinates of the corners, as OpenGL takes them
     float x[4], y[4]; // corners in frame pixels, y up: quads V0..V3, lines the first two
@@ -37,8 +37,3 @@ struct sDrawRecord {
 
 // The pixels a draw can touch within a frame of width x height (a clear: all of it).
 sFrameRect drawBounds(const sDrawRecord& draw, int width, int height);
-
-// Puts the draw on the current frame buffer now, through a projection of one unit per frame pixel and
-// an identity model-view. Leaves blending, the texture targets and the colour as the engine's drawing
-// operations are known to leave them.
-void drawRecord(const sDrawRecord& draw);

@@ -2,10 +2,11 @@
 // filled rectangles.
 #include "srcs/KGraphic.h"
 
+#include "srcs/KBlendFactors.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KMiscTools.h"
-
-#include <GL/gl.h>
+#include "srcs/KRenderer.h"
+#include "srcs/KWindow.h"
 
 short KGraphic::screenWidth = 0;
 short KGraphic::screenHeight = 0;
@@ -14,11 +15,13 @@ int32_t KGraphic::videoMemory = 0;
 bool KGraphic::_graphicQuality = false;
 sPlaneTransform KGraphic::_worldView;
 
-namespace {
-
-void draw(const sDrawRecord& record) {
-    if (!KFrameComposer::record(record)) drawRecord(record);
+void KGraphic::draw(const sDrawRecord& record) {
+    KFrameComposer* composer = KWindow::composer();
+    if (composer && composer->record(record)) return;
+    if (KRenderer* renderer = KWindow::renderer()) renderer->draw(record);
 }
+
+namespace {
 
 // An untextured draw of one colour at opacity blend, its corners (y up) through the view.
 template <int corners>
@@ -27,8 +30,8 @@ sDrawRecord plainDraw(EDrawKind kind, float r, float g, float b, float blend, co
     sDrawRecord record{};
     record.kind = kind;
     record.blend = 1;
-    record.sourceFactor = GL_SRC_ALPHA;
-    record.destFactor = GL_ONE_MINUS_SRC_ALPHA;
+    record.sourceFactor = kBlendSourceAlpha;
+    record.destFactor = kBlendOneMinusSourceAlpha;
     record.colour[0] = r;
     record.colour[1] = g;
     record.colour[2] = b;
@@ -43,7 +46,7 @@ sDrawRecord plainDraw(EDrawKind kind, float r, float g, float b, float blend, co
 } // namespace
 
 KGraphic::KGraphic()
-    : texture(0), _pixels(nullptr), _ftextureWIDTH(0), _ftextureHEIGHT(0), _glEnum(GL_TEXTURE_2D),
+    : texture(0), _pixels(nullptr), _ftextureWIDTH(0), _ftextureHEIGHT(0), _glEnum(kPictureNormalised),
       _textureWrap(false), _ckActive(false), _ckr(0), _ckg(0), _ckb(0), fimageWidth(0), fimageHeight(0) {
     // kept: the engine's one warning to a developer is a box, with its title and text the wrong way round.
     if (screenWidth == 0) {
@@ -63,24 +66,11 @@ void KGraphic::setScreenSize(short swidth, short sheight, short sdepth) {
     screenDepth = sdepth;
     // kept: the filtering choice goes back to nearest, so whoever loads pictures chooses it afterwards.
     setGraphicQuality(false);
-    glEnable(GL_TEXTURE_2D);
-    glShadeModel(GL_FLAT);
 }
 
 void KGraphic::setGraphicQuality(bool quality) {
+    // Each picture keeps the filter it was made with; the records carry it to every draw.
     _graphicQuality = quality;
-    // The filter belongs to each texture object: only the textures bound now change.
-    if (quality) {
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    } else {
-        glTexParameterf(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameterf(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    }
 }
 
 void KGraphic::setDefaultWorldView() {
@@ -88,18 +78,12 @@ void KGraphic::setDefaultWorldView() {
 }
 
 void KGraphic::setWorldView(float translateX, float translateY, float rotation, float zoom, bool clearworld) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, screenWidth, 0, screenHeight, -100, 100);
-    glMatrixMode(GL_MODELVIEW);
     // The draws carry their corners through the world view themselves, so that a recorded draw is
-    // complete without the matrices it was made under.
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
+    // complete without any state of the renderer's.
     if (clearworld) {
         sDrawRecord clear{};
         clear.kind = EDrawKind::clear;
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.colour);
+        clear.colour[3] = 1;
         draw(clear);
     }
 
@@ -114,8 +98,8 @@ void KGraphic::setWorldView(float translateX, float translateY, float rotation, 
 }
 
 void KGraphic::setAlphaMode(bool mode) {
-    _sourceAlpha = GL_SRC_ALPHA;
-    _destAlpha = mode ? GL_ONE_MINUS_SRC_ALPHA : GL_DST_ALPHA;
+    _sourceAlpha = kBlendSourceAlpha;
+    _destAlpha = mode ? kBlendOneMinusSourceAlpha : kBlendDestinationAlpha;
 }
 
 void KGraphic::drawLine(float x1, float y1, float x2, float y2, float r, float g, float b, float blend) {

@@ -1,10 +1,11 @@
-// A picture surface: one picture file uploaded as one OpenGL texture, drawn to the screen by rectangle
+// A picture surface: one picture file made into one picture of the renderer, drawn to the screen by rectangle
 // blits. The class also holds the screen's size, the world view, texture filtering, plain lines and
 // filled rectangles.
-// Every draw is handed to the frame composer as a record, or drawn at once where there is none.
-// Main thread only, with the window's OpenGL context current.
+// Every draw is handed to the frame composer as a record, or drawn at once where there is none; the
+// window's renderer holds the pictures. Main thread only.
 #pragma once
 
+#include "srcs/KDrawRecord.h"
 #include "srcs/KPlaneTransform.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     KGraphic& operator=(const KGraphic&) = delete;
 
     // Screen and world view. Callers address the screen in pixels, origin top-left, y down; the world
-    // view puts OpenGL's origin bottom-left, y up, one unit per pixel.
+    // view puts the records' origin bottom-left, y up, one unit per pixel.
     static void setScreenSize(short swidth, short sheight, short sdepth);
     static void setDefaultWorldView();
     static void setWorldView(float translateX, float translateY, float rotation, float zoom, bool clearworld);
@@ -35,7 +36,7 @@ public:
     static int32_t getVideoMemory() { return videoMemory; }
 
     // true: ordinary transparency; false: additive.
-    // kept: additive by way of GL_DST_ALPHA, which reads as 1 since the frame buffer has no alpha.
+    // kept: additive by way of destination alpha, which reads as 1 since the frame has no alpha.
     void setAlphaMode(bool mode);
 
     // Replaces the surface's picture with the file's, the decoder chosen by extension (.tga, .jpg,
@@ -71,6 +72,8 @@ public:
     float fimageHeight;
 
 private:
+    // Hands the draw to the frame composer, or to the renderer at once where there is none.
+    static void draw(const sDrawRecord& record);
     bool LoadGeneric(const char* filename, platform::Picture& picture);
     // The textured quad from (destX, destY), already in OpenGL units (y up), through `place`; blend 0 or
     // less replaces the screen's pixels, else blends at that opacity.

@@ -1,9 +1,8 @@
 // KGraphic's blits: a source rectangle of the picture as one textured quad.
 #include "srcs/KGraphic.h"
 
-#include "srcs/KFrameComposer.h"
+#include "srcs/KBlendFactors.h"
 
-#include <GL/gl.h>
 #include <cmath>
 
 namespace {
@@ -27,10 +26,6 @@ bool texelForPixel(const sDrawRecord& quad, float x1, float y1, float x2, float 
         quad.x[0] == quad.x[1] && quad.x[2] == quad.x[3] && quad.y[0] == quad.y[3] && quad.y[1] == quad.y[2];
     return upright && whole(x1) && whole(y1) && std::fabs(quad.x[3] - quad.x[0]) == x2 - x1 &&
            std::fabs(quad.y[0] - quad.y[1]) == y2 - y1;
-}
-
-void draw(const sDrawRecord& record) {
-    if (!KFrameComposer::record(record)) drawRecord(record);
 }
 
 } // namespace
@@ -62,7 +57,7 @@ void KGraphic::GenericBlit(float x1, float y1, float x2, float y2, short destX, 
     const int x[4] = {destX, destX, destX + w, destX + w};
     const int y[4] = {destY, destY - h, destY - h, destY};
     // A 2D texture is addressed in fractions of its power-of-two size, a rectangle texture in texels.
-    const bool normalised = _glEnum == GL_TEXTURE_2D;
+    const bool normalised = _glEnum == kPictureNormalised;
     for (int i = 0; i < 4; ++i) {
         quad.u[i] = normalised ? u[i] / _ftextureWIDTH : u[i];
         quad.v[i] = normalised ? v[i] / _ftextureHEIGHT : v[i];

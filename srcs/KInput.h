@@ -168,9 +168,6 @@ public:
     static void setPadButton(EPadButton button, bool held, bool pressed);
 
 private:
-    // Window coordinate -> frame pixel along one axis.
-    static short toFrame(int position, int areaStart, int areaSize, int frameSize);
-
     static platform::Window* _hwnd;
     static int _areaLeft, _areaTop, _areaWidth, _areaHeight;
     static int _frameWidth, _frameHeight;

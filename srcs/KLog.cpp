@@ -19,3 +19,7 @@ KLog::~KLog() {
         if (file) std::fclose(file);
     }
 }
+
+void KLog::note(const char* line) {
+    std::fprintf(stderr, "vumo: %s\n", line);
+}

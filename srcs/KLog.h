@@ -12,6 +12,10 @@ public:
     KLog(const KLog&) = delete;
     KLog& operator=(const KLog&) = delete;
 
+    // One line of the engine's own on standard error, after the program's name, as the host's services
+    // say theirs: what a player or a bug report needs to know about this run.
+    static void note(const char* line);
+
     // The channel switches are settings a caller may read or change.
     bool _logInfo;
     bool _logError;

@@ -6,19 +6,26 @@
 #include "srcs/K3D.h"
 #include "srcs/KFrameComposer.h"
 #include "srcs/KFramePacer.h"
+#include "srcs/KGLRenderer.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
+#include "srcs/KLog.h"
 #include "srcs/KMiscTools.h"
+#include "srcs/KRendererChoice.h"
+#include "srcs/KSoftwareRenderer.h"
 
-#include <GL/gl.h>
 #include <algorithm>
-#include <cctype>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 platform::Window* KWindow::_hwnd = nullptr;
 short KWindow::_windowWidth = 0;
 short KWindow::_windowHeight = 0;
 bool KWindow::_presentDue = false;
+bool KWindow::_wholePresentDue = false;
+std::unique_ptr<KRenderer> KWindow::_renderer;
+std::unique_ptr<KFrameComposer> KWindow::_composer;
+KWindow::RendererWrap KWindow::_wrapRenderer = nullptr;
 int KWindow::_windowedWidth = 0;
 int KWindow::_windowedHeight = 0;
 bool KWindow::_quit = false;
@@ -29,8 +36,6 @@ bool KWindow::isAccelerated = false;
 
 namespace {
 
-// The swap-interval control, when the host offers one.
-bool (*WaitVBL)(int) = nullptr;
 // End of the previous frame's wait, on the pacing clock (microseconds).
 int64_t t1 = 0;
 // How often the background wait looks again at the focus, which the host reports with a delay.
@@ -69,18 +74,6 @@ bool fitsDesktop(int clientWidth, int clientHeight, sClientSize least) {
     return clientWidth <= usableWidth && clientHeight + titleBarRoom <= usableHeight;
 }
 
-bool listed(const char* list, const char* name) {
-    return std::strstr(list, name) != nullptr;
-}
-
-// A GL string cut to its 2047 first characters and turned to lower case; empty without a context.
-void lowerCaseCopy(GLenum name, char (&out)[2048]) {
-    const char* text = reinterpret_cast<const char*>(glGetString(name));
-    std::strncpy(out, text ? text : "", sizeof out - 1);
-    out[sizeof out - 1] = '\0';
-    for (char* c = out; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-}
-
 } // namespace
 
 KWindow::KWindow() : _fullscreen(false) {
@@ -90,7 +83,7 @@ KWindow::KWindow() : _fullscreen(false) {
 
 KWindow::~KWindow() {
     KInput::showPointer();
-    KFrameComposer::close();
+    releaseRenderer();
     platform::destroyGlContext(_hwnd);
     if (_hwnd) {
         platform::setDialogOwner(nullptr);
@@ -107,7 +100,7 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     // What the driver offers is learnt anew for each window.
     _isWaitVBLSupported = false;
     hasRectangleText = false;
-    WaitVBL = nullptr;
+    releaseRenderer();
     KGraphic::setScreenSize(width, height, depth);
     if (!platform::startVideo()) return false;
     // Without a gamepad service the keys still work.
@@ -133,84 +126,105 @@ bool KWindow::createGameWindow(short width, short height, short depth, bool wind
     setTitle(windowTitle);
     KInput::initInput(_hwnd);
 
-    const bool attached = AttachOpenGLToWindow(depth);
+    sGLDriver driver{};
+    makeRenderer(depth, &driver);
 
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions) {
-        // kept: swap control looked for by its extension name, which this host's drivers never list
-        // among the GL extensions; the interval test below is what finds it here.
-        if (listed(extensions, "GL_EXT_swap_control")) _isWaitVBLSupported = true;
-        if (listed(extensions, "GL_EXT_texture_rectangle") || listed(extensions, "GL_NV_texture_rectangle")) {
-            hasRectangleText = true;
-        }
-    }
-    // On this host swap control is not a GL extension: it is offered when an interval is accepted.
-    if (attached && platform::setSwapInterval(1)) _isWaitVBLSupported = true;
-    if (_isWaitVBLSupported) WaitVBL = platform::setSwapInterval;
-
-    // The frame is composed off screen and scaled to the window where the driver allows; elsewhere it
+    // The frame is composed off screen and scaled to the window where the renderer allows; elsewhere it
     // is drawn straight into a window of its own size.
-    if (!attached || !KFrameComposer::open(width, height)) platform::pinWindowToFrame(_hwnd, width, height);
-    _presentDue = true;
+    if (!_renderer || !_composer->open(width, height)) platform::pinWindowToFrame(_hwnd, width, height);
+    _presentDue = _wholePresentDue = true;
 
     // kept: the screen size, the input binding and the paths are set a second time, now that the
-    // context is current; the first call's GL state went nowhere.
+    // window has its renderer, as the window's set-up always has.
     KGraphic::setScreenSize(width, height, depth);
     KInput::initInput(_hwnd);
     KMiscTools::initMiscTools();
 
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (_renderer && !composing()) {
+        sDrawRecord black{};
+        black.kind = EDrawKind::clear;
+        black.colour[3] = 1;
+        _renderer->draw(black);
+    }
     flipBackBuffer(true);
 
-    char vendor[2048];
-    char renderer[2048];
-    lowerCaseCopy(GL_VENDOR, vendor);
-    lowerCaseCopy(GL_RENDERER, renderer);
     // kept: the names of another system's software renderers; Mesa's never match, and an
     // unaccelerated visual (above) is what marks one here.
-    if (listed(vendor, "microsoft corporation") || listed(renderer, "gdi generic")) isAccelerated = false;
+    if (driver.foreignSoftware) isAccelerated = false;
 
     KGraphic::setDefaultWorldView();
     K3D::initK3D(width, height);
-    glViewport(0, 0, width, height);
-    return attached;
+    return _renderer != nullptr;
+}
+
+void KWindow::makeRenderer(short depth, sGLDriver* driver) {
+    isAccelerated = platform::windowPixelFormat(_hwnd) == platform::PixelFormat::accelerated;
+    const ERendererRequest request = rendererRequest(std::getenv("VUMO_RENDERER"));
+    // OpenGL's failures are shown only where OpenGL was asked for: otherwise the software renderer
+    // draws instead, and the game runs.
+    const bool attached =
+        request != ERendererRequest::software && AttachOpenGLToWindow(depth, request == ERendererRequest::gl);
+    if (attached) *driver = KGLRenderer::describeDriver();
+    const sRendererChoice choice = chooseRenderer(request, attached, driver->softwareRasteriser);
+    std::unique_ptr<KRenderer> made;
+    if (choice.kind == ERendererKind::software) {
+        // The software renderer shows the window's own pixels, which a context must not draw too.
+        platform::destroyGlContext(_hwnd);
+        made.reset(new KSoftwareRenderer(_hwnd));
+        hasRectangleText = true;
+    } else if (attached) {
+        _isWaitVBLSupported = driver->swapControlListed;
+        hasRectangleText = driver->rectangleTextures;
+        // On this host swap control is not a GL extension: it is offered when an interval is accepted.
+        if (platform::setSwapInterval(1)) _isWaitVBLSupported = true;
+        KGLRenderer* gl = new KGLRenderer(_hwnd);
+        gl->keepSwapInterval(_maxFrameRate != 0 && _isWaitVBLSupported);
+        made.reset(gl);
+    }
+    char line[256];
+    if (made) {
+        std::snprintf(line, sizeof line, "drawing with %s: %s%s%s%s",
+                      choice.kind == ERendererKind::gl ? "OpenGL" : "the software renderer", choice.why,
+                      attached ? " (" : "", attached ? driver->renderer : "", attached ? ")" : "");
+    } else {
+        std::snprintf(line, sizeof line, "nothing can be drawn: %s, and no OpenGL context can be made",
+                      choice.why);
+    }
+    KLog::note(line);
+    if (!made) return;
+    _renderer = _wrapRenderer ? _wrapRenderer(std::move(made)) : std::move(made);
+    if (_renderer) _composer.reset(new KFrameComposer(*_renderer));
+}
+
+void KWindow::setRendererWrap(RendererWrap wrap) {
+    _wrapRenderer = wrap;
 }
 
 // kept: the boxes' captions and texts, "fixel" and the doubled blank included, are the ones players
 // and their support pages know.
-bool KWindow::AttachOpenGLToWindow(short depth) {
-    if (!FillAndSelectPixelFormat(depth)) {
-        KMiscTools::messageBox("Could not select fixel format",
-                               "OpenGl error : video drivers probably missing.");
-        return false;
+bool KWindow::AttachOpenGLToWindow(short depth, bool report) {
+    const char* failure[2] = {nullptr, nullptr};
+    if (!FillAndSelectPixelFormat(depth, report)) {
+        failure[0] = "Could not select fixel format";
+        failure[1] = "OpenGl error : video drivers probably missing.";
+    } else if (!platform::createGlContext(_hwnd)) {
+        failure[0] = "Could not create openGL Context";
+        failure[1] = "OpenGl error";
+    } else if (!platform::makeGlContextCurrent(_hwnd)) {
+        failure[0] = "Could not make  openGL Context";
+        failure[1] = "OpenGl error";
+    } else {
+        return true;
     }
-    if (!platform::createGlContext(_hwnd)) {
-        KMiscTools::messageBox("Could not create openGL Context", "OpenGl error");
-        return false;
-    }
-    if (!platform::makeGlContextCurrent(_hwnd)) {
-        KMiscTools::messageBox("Could not make  openGL Context", "OpenGl error");
-        return false;
-    }
-    return true;
+    if (report) KMiscTools::messageBox(failure[0], failure[1]);
+    return false;
 }
 
 // kept: `depth` goes unread; the host fixed the pixel format (double-buffered, `depth` colour bits,
 // nothing else) when it made the window, with the accelerated-visual request first.
-bool KWindow::FillAndSelectPixelFormat(short) {
-    switch (platform::windowPixelFormat(_hwnd)) {
-    case platform::PixelFormat::accelerated:
-        isAccelerated = true;
-        return true;
-    case platform::PixelFormat::unaccelerated:
-        isAccelerated = false;
-        return true;
-    case platform::PixelFormat::none:
-        break;
-    }
-    isAccelerated = false;
-    KMiscTools::messageBox("Could not initialize openGL", "Please install your video drivers");
+bool KWindow::FillAndSelectPixelFormat(short, bool report) {
+    if (platform::windowPixelFormat(_hwnd) != platform::PixelFormat::none) return true;
+    if (report) KMiscTools::messageBox("Could not initialize openGL", "Please install your video drivers");
     return false;
 }
 
@@ -228,14 +242,14 @@ void KWindow::setTitle(const char* title) {
 
 void KWindow::flipBackBuffer(bool waitForBackWindow) {
     const int64_t t2 = KFramePacer::now();
-    if (KFrameComposer::isOpen()) {
-        if (KFrameComposer::compose(true)) _presentDue = true;
+    if (composing()) {
+        if (_composer->compose(true)) _presentDue = true;
         if (_presentDue) presentFrame();
-    } else {
-        // kept: the swap interval asked for anew before every swap, cheap, and sure to hold whatever
-        // else set it meanwhile.
-        if (_maxFrameRate != 0 && _isWaitVBLSupported && WaitVBL) WaitVBL(1);
-        platform::swapWindow(_hwnd);
+    } else if (_renderer) {
+        int drawableWidth = 0, drawableHeight = 0;
+        platform::drawableSize(_hwnd, &drawableWidth, &drawableHeight);
+        _renderer->present(nullptr, 0, true,
+                           presentationFor(_windowWidth, _windowHeight, drawableWidth, drawableHeight));
     }
     processEvents();
     const int64_t period = static_cast<int64_t>(_maxFrameRate) * 1000;
@@ -250,32 +264,34 @@ void KWindow::flipBackBuffer(bool waitForBackWindow) {
         while (_hwnd && !_quit && !platform::windowHasFocus(_hwnd)) {
             GameWindowProc(platform::waitEvent(focusPollMilliseconds));
             // Uncovered while it waits, the window shows its frame again.
-            if (_presentDue && KFrameComposer::isOpen()) presentFrame();
+            if (_presentDue && composing()) presentFrame();
         }
     }
     KInput::takeInput();
 }
 
 void KWindow::composeFrame() {
-    if (KFrameComposer::compose(false)) _presentDue = true;
+    if (composing() && _composer->compose(false)) _presentDue = true;
+}
+
+bool KWindow::composing() {
+    return _composer && _composer->isOpen();
+}
+
+void KWindow::releaseRenderer() {
+    _composer.reset();
+    _renderer.reset();
 }
 
 void KWindow::presentFrame() {
     int drawableWidth = 0, drawableHeight = 0, width = 0, height = 0;
     platform::drawableSize(_hwnd, &drawableWidth, &drawableHeight);
     platform::windowSize(_hwnd, &width, &height);
-    // kept: the swap interval asked for anew before every swap, as on the direct path.
-    if (_maxFrameRate != 0 && _isWaitVBLSupported && WaitVBL) WaitVBL(1);
-    KFrameComposer::present(drawableWidth, drawableHeight);
-    platform::swapWindow(_hwnd);
-    _presentDue = false;
+    const sPresentation shown = _composer->present(drawableWidth, drawableHeight, _wholePresentDue);
+    _presentDue = _wholePresentDue = false;
     // The pointer is asked in window coordinates, which a high-density display makes fewer than pixels.
-    const sPresentArea area = KFrameComposer::presentArea(drawableWidth, drawableHeight);
-    if (drawableWidth > 0 && drawableHeight > 0) {
-        KInput::setFrameArea(area.left * width / drawableWidth, area.top * height / drawableHeight,
-                             area.width * width / drawableWidth, area.height * height / drawableHeight,
-                             _windowWidth, _windowHeight);
-    }
+    const sPresentArea area = areaInWindow(shown, width, height);
+    KInput::setFrameArea(area.left, area.top, area.width, area.height, _windowWidth, _windowHeight);
 }
 
 bool KWindow::isQuit() {
@@ -291,14 +307,14 @@ bool KWindow::hasFocus() {
 }
 
 void KWindow::toggleFullScreen() {
-    if (!KFrameComposer::isOpen()) return;
+    if (!composing()) return;
     if (isFullScreen()) {
         platform::makeWindowed(_hwnd, _windowedWidth, _windowedHeight);
     } else {
         platform::windowSize(_hwnd, &_windowedWidth, &_windowedHeight);
         platform::makeFullscreen(_hwnd, _windowWidth, _windowHeight);
     }
-    _presentDue = true;
+    _presentDue = _wholePresentDue = true;
 }
 
 bool KWindow::isFullScreen() {
@@ -329,5 +345,5 @@ void KWindow::processEvents() {
 void KWindow::GameWindowProc(platform::WindowEvent message) {
     // A close request ends the game loop; the window stays until the KWindow goes.
     if (message == platform::WindowEvent::closeRequest) _quit = true;
-    if (message == platform::WindowEvent::exposed) _presentDue = true;
+    if (message == platform::WindowEvent::exposed) _presentDue = _wholePresentDue = true;
 }

@@ -1,8 +1,15 @@
-// The one game window: its OpenGL context, what the driver offers, presenting frames, the window's
-// messages and frame pacing. Main thread only; the context is current on the thread that made it.
+// The one game window: its renderer (OpenGL with the window's context, or the software one), what the
+// driver offers, presenting frames, the window's messages and frame pacing. Main thread only; the context is
+// current on the thread that made it.
 #pragma once
 
 #include <cstdint>
+
+#include <memory>
+
+class KFrameComposer;
+class KRenderer;
+struct sGLDriver;
 
 namespace platform {
 struct Window;
@@ -18,8 +25,10 @@ public:
     KWindow(const KWindow&) = delete;
     KWindow& operator=(const KWindow&) = delete;
 
-    // Makes the window (full screen when windowed is false) and its context; true when the context
-    // is current. Failures of the OpenGL set-up are shown in message boxes.
+    // Makes the window (full screen when windowed is false) and its renderer; true when the window can
+    // be drawn in. The renderer is OpenGL, with the window's context current, or the software one
+    // (KRendererChoice.h); failures of the OpenGL set-up are shown in message boxes where OpenGL was
+    // asked for (VUMO_RENDERER=gl), and otherwise the software renderer draws instead.
     bool createGameWindow(short width, short height, short depth, bool windowed, const char* windowTitle);
     static bool getRectangleTexCap();
     static bool getAccelerationCap();
@@ -53,6 +62,14 @@ public:
     static void setWindowedSize(int width, int height);
     // True from a successful window creation until the window is destroyed.
     static bool hasWindow() { return _hwnd != nullptr; }
+    // What draws the window's frame, and the composer in front of it; nullptr without a window that
+    // can be drawn in.
+    static KRenderer* renderer() { return _renderer.get(); }
+    static KFrameComposer* composer() { return _composer.get(); }
+    // For the tests: the renderer each window chooses is handed to `wrap`, and the window draws with
+    // the renderer it returns, which owns the one it was given; nullptr: as chosen.
+    using RendererWrap = std::unique_ptr<KRenderer> (*)(std::unique_ptr<KRenderer> chosen);
+    static void setRendererWrap(RendererWrap wrap);
     // Asks the game loop to end.
     void terminate();
     static void processEvents();
@@ -62,16 +79,28 @@ public:
 
 private:
     static void GameWindowProc(platform::WindowEvent message);
-    static bool AttachOpenGLToWindow(short depth);
-    static bool FillAndSelectPixelFormat(short depth);
+    // With report, a failure is shown in a message box.
+    static bool AttachOpenGLToWindow(short depth, bool report);
+    static bool FillAndSelectPixelFormat(short depth, bool report);
+    // Chooses the renderer (KRendererChoice.h), says which and why, and makes it with its composer;
+    // none when OpenGL was asked for and no context could be made.
+    static void makeRenderer(short depth, sGLDriver* driver);
     // Shows the composed frame at the window's size now, and maps the pointer to it.
     static void presentFrame();
+    // The frame is composed off screen, not drawn straight into the window.
+    static bool composing();
+    static void releaseRenderer();
 
     static platform::Window* _hwnd;
     static short _windowWidth;
     static short _windowHeight;
-    // The window lost its contents or changed its size since the frame was last shown.
+    // The frame changed, or the window lost its contents or its size, since the frame was last shown;
+    // and only the latter, which the next present shows whole for.
     static bool _presentDue;
+    static bool _wholePresentDue;
+    static std::unique_ptr<KRenderer> _renderer;
+    static std::unique_ptr<KFrameComposer> _composer;
+    static RendererWrap _wrapRenderer;
     // The client size to start at and to return to from full screen; 0 until known.
     static int _windowedWidth;
     static int _windowedHeight;

@@ -5,6 +5,7 @@
 #include "platform/input.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "srcs/KPresentation.h"
 
 #include <cstring>
 
@@ -150,21 +151,14 @@ void KInput::setFrameArea(int left, int top, int width, int height, int frameWid
     _frameHeight = frameHeight;
 }
 
-short KInput::toFrame(int position, int areaStart, int areaSize, int frameSize) {
-    // Rounded down on both sides of the frame's edge, so that the coordinates keep going past it.
-    const int64_t scaled = static_cast<int64_t>(position - areaStart) * frameSize;
-    const int64_t quotient = scaled / areaSize;
-    return static_cast<short>(quotient - (scaled % areaSize < 0 ? 1 : 0));
-}
-
 short KInput::getMouseX() {
     if (_pointerGiven) return _givenX;
-    return toFrame(_pointerX, _areaLeft, _areaWidth, _frameWidth);
+    return toFramePixels(_pointerX, _areaLeft, _areaWidth, _frameWidth);
 }
 
 short KInput::getMouseY() {
     if (_pointerGiven) return _givenY;
-    return toFrame(_pointerY, _areaTop, _areaHeight, _frameHeight);
+    return toFramePixels(_pointerY, _areaTop, _areaHeight, _frameHeight);
 }
 
 bool KInput::getLeftButtonState() {

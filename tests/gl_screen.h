@@ -6,7 +6,8 @@
 #include "srcs/KGraphic.h"
 #include "srcs/KWindow.h"
 
-#include <GL/gl.h>
+#include "tests/frame_read.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,11 +48,7 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 // The frame as drawn so far, in screen coordinates (origin top-left, y down).
 class Screen {
 public:
-    Screen() : _pixels(640 * 480 * 3) {
-        KWindow::composeFrame();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, _pixels.data());
-    }
+    Screen() : _pixels(640 * 480 * 3) { readFrame(0, 0, 640, 480, _pixels.data()); }
     Rgb at(int x, int y) const {
         const unsigned char* p = &_pixels[((479 - y) * 640 + x) * 3];
         return {p[0], p[1], p[2]};
@@ -78,10 +75,9 @@ public:
     bool operator==(const Screen& o) const { return _pixels == o._pixels; }
 
 private:
-    std::vector<unsigned char> _pixels;
+    std::vector<uint8_t> _pixels;
 };
 
 inline void clearScreen() {
-    glClearColor(0, 0, 0, 1);
     KGraphic::setWorldView(0, 0, 0, 1, true);
 }

@@ -8,9 +8,9 @@
 #include "srcs/KGraphic.h"
 #include "srcs/KWindow.h"
 
+#include "frame_read.h"
 #include "temp_dir.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -48,17 +48,12 @@ public:
 
     void SetUp() override { clearScreen(); }
 
-    static void clearScreen() {
-        glClearColor(0, 0, 0, 1);
-        KGraphic::setWorldView(0, 0, 0, 1, true);
-    }
+    static void clearScreen() { KGraphic::setWorldView(0, 0, 0, 1, true); }
 
     // The frame's pixel at screen (x, y), y down, once everything drawn so far has landed.
     static ScreenPixel pixel(int x, int y) {
-        KWindow::composeFrame();
         uint8_t rgb[3] = {};
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, layout::screen::height - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        readFrame(x, layout::screen::height - 1 - y, 1, 1, rgb);
         return {rgb[0], rgb[1], rgb[2]};
     }
 
@@ -70,11 +65,9 @@ public:
 
     // True when nothing of the sheet was drawn in the rectangle [x1, x2) x [y1, y2).
     static bool untouched(int x1, int y1, int x2, int y2) {
-        KWindow::composeFrame();
         const int w = x2 - x1, h = y2 - y1;
         std::string rgb(static_cast<std::size_t>(w * h * 3), '\0');
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x1, layout::screen::height - y2, w, h, GL_RGB, GL_UNSIGNED_BYTE, &rgb[0]);
+        readFrame(x1, layout::screen::height - y2, w, h, reinterpret_cast<uint8_t*>(&rgb[0]));
         for (std::size_t i = 2; i < rgb.size(); i += 3) {
             if (static_cast<uint8_t>(rgb[i]) & 0x80) return false;
         }

@@ -3,8 +3,6 @@
 
 #include "layout/screen.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
@@ -80,10 +78,8 @@ struct Read {
     int last = -1;
 };
 Read readAcross(int y, long color) {
-    KWindow::composeFrame();
     std::string rgb(640 * 3, '\0');
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 479 - (y + 11), 640, 1, GL_RGB, GL_UNSIGNED_BYTE, &rgb[0]);
+    readFrame(0, 479 - (y + 11), 640, 1, reinterpret_cast<uint8_t*>(&rgb[0]));
     Read read;
     int glyph = -1, previous = -1;
     for (int x = 0; x < 640; ++x) {

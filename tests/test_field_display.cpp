@@ -51,7 +51,7 @@ protected:
         effects->silence();
     }
 
-    static void endFrame() { KFrameComposer::compose(true); }
+    static void endFrame() { KWindow::composer()->compose(true); }
     static void playFrame(long& fall) {
         clearScreen();
         AdvanceTheGame(fall);

@@ -2,8 +2,12 @@
 // frame with the real pictures and the real pointer, and frames made for what the composer must
 // notice (pictures loaded and freed, a list run out of room, draws off the frame or on pixel edges),
 // every frame composed from what changed and then drawn again whole with the partial path off, the
-// two read back and compared pixel for pixel.
+// two read back and compared pixel for pixel. Each frame drawn whole is also held to the frame the
+// software renderer draws beside the window's from the same pictures and draws: the same pixels where
+// the draws are unturned, and within two levels, but for a count bounded by their outlines, where
+// they are turned, zoomed or lines.
 #include "game_effects.h"
+#include "paired_renderer.h"
 #include "x11_client.h"
 
 #include "layout/screen.h"
@@ -11,12 +15,16 @@
 #include "srcs/KFrameComposer.h"
 #include "srcs/KGraphic.h"
 #include "srcs/KInput.h"
+#include "srcs/KRenderer.h"
+#include "srcs/KSoftwareRenderer.h"
 #include "srcs/KWindow.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +34,7 @@ const int kWidth = layout::screen::width, kHeight = layout::screen::height;
 
 std::vector<unsigned char> framePixels() {
     std::vector<unsigned char> rgb(kWidth * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    EXPECT_TRUE(KWindow::renderer()->readFrame(0, 0, kWidth, kHeight, rgb.data()));
     return rgb;
 }
 
@@ -49,9 +56,18 @@ class FrameComposer : public GameRules {
 protected:
     static void SetUpTestSuite() {
         GameRules::SetUpTestSuite();
+        KWindow::setRendererWrap([](std::unique_ptr<KRenderer> chosen) -> std::unique_ptr<KRenderer> {
+            auto pair = std::make_unique<PairedRenderer>(std::move(chosen),
+                                                         std::make_unique<KSoftwareRenderer>(nullptr));
+            paired = pair.get();
+            return pair;
+        });
         window = new KWindow;
-        ASSERT_TRUE(window->createGameWindow(kWidth, kHeight, 32, true, "Vumo! composer test"));
-        ASSERT_TRUE(KFrameComposer::isOpen());
+        const bool made = window->createGameWindow(kWidth, kHeight, 32, true, "Vumo! composer test");
+        KWindow::setRendererWrap(nullptr);
+        ASSERT_TRUE(made);
+        ASSERT_NE(paired, nullptr);
+        ASSERT_TRUE(KWindow::composer()->isOpen());
         KGraphic::setGraphicQuality(true);
         surf_mouse = picture("mouse.tga");
         surf_fond = picture("fond.tga");
@@ -66,6 +82,7 @@ protected:
         }
         delete window;
         window = nullptr;
+        paired = nullptr;
         GameRules::TearDownTestSuite();
     }
     void SetUp() override {
@@ -96,16 +113,33 @@ protected:
     // partial path off, reads it, compares the two and ends the frame. Returns what the partial
     // compose found changed and redrew.
     static Composed composedAsWhole(const std::string& stage) {
-        const bool changed = KFrameComposer::compose(false);
-        const int32_t redrawn = KFrameComposer::lastRedrawnPixels();
+        const bool changed = KWindow::composer()->compose(false);
+        const int32_t redrawn = KWindow::composer()->lastRedrawnPixels();
         const std::vector<unsigned char> partial = framePixels();
-        KFrameComposer::setPartialRedraw(false);
-        KFrameComposer::compose(false);
-        KFrameComposer::setPartialRedraw(true);
-        EXPECT_EQ(differingPixels(partial, framePixels()), 0)
-            << stage << ": " << redrawn << " pixels redrawn";
-        KFrameComposer::compose(true);
+        KWindow::composer()->setPartialRedraw(false);
+        KWindow::composer()->compose(false);
+        KWindow::composer()->setPartialRedraw(true);
+        const std::vector<unsigned char> whole = framePixels();
+        EXPECT_EQ(differingPixels(partial, whole), 0) << stage << ": " << redrawn << " pixels redrawn";
+        heldToTheSoftwareFrame(stage, whole);
+        KWindow::composer()->compose(true);
         return {changed, redrawn};
+    }
+
+    static void heldToTheSoftwareFrame(const std::string& stage, const std::vector<unsigned char>& frame) {
+        std::vector<unsigned char> software(frame.size());
+        ASSERT_TRUE(paired->second().readFrame(0, 0, kWidth, kHeight, software.data()));
+        const std::vector<bool>& loose = paired->loosePixels();
+        int exactOff = 0, looseFar = 0;
+        for (std::size_t p = 0; p < loose.size(); ++p) {
+            int off = 0;
+            for (int c = 0; c < 3; ++c) off = std::max(off, std::abs(frame[p * 3 + c] - software[p * 3 + c]));
+            if (off > 0 && !loose[p]) ++exactOff;
+            if (off > 2 && loose[p]) ++looseFar;
+        }
+        EXPECT_EQ(exactOff, 0) << stage << ": pixels of unturned draws the software renderer drew otherwise";
+        EXPECT_LE(looseFar, paired->looseEdges())
+            << stage << ": pixels of turned or zoomed draws or lines more than two levels off";
     }
 
     // Plays `count` frames, each composed from what changed and held to the frame drawn whole. Returns
@@ -124,6 +158,7 @@ protected:
     }
 
     static inline KWindow* window = nullptr;
+    static inline PairedRenderer* paired = nullptr;
     static inline std::string windowId;
     static inline int pointerX = -1, pointerY = -1;
     long fall = 0;
@@ -288,6 +323,20 @@ TEST_F(FrameComposer, DrawsComeAndGoWithEveryPixelTheyLight) {
          [] { surf_sprites->blitAlphaRectFx(0, 0, 64, 64, 400, 200, 30, 1.37f, 1, false, false); }},
         {"a sprite at the frame's right edge",
          [] { surf_sprites->blitRect(0, 0, 64, 64, 576, 100, false, false); }},
+        {"a sprite flipped both ways",
+         [] { surf_sprites->blitAlphaRect(0, 0, 64, 64, 200, 100, true, true); }},
+        {"a sprite at a third of its opacity",
+         [] { surf_sprites->blitAlphaRectFx(0, 0, 64, 64, 200, 100, 0, 1, 0.33f, false, false); }},
+        {"a sprite turned a quarter",
+         [] { surf_sprites->blitAlphaRectFx(0, 0, 64, 48, 200, 100, 90, 1, 1, false, false); }},
+        {"a sprite added to what is under it",
+         [] {
+             surf_sprites->setAlphaMode(false);
+             surf_sprites->blitAlphaRect(0, 0, 64, 64, 200, 100, false, false);
+             surf_sprites->setAlphaMode(true);
+         }},
+        {"a rectangle half see-through",
+         [] { KGraphic::drawRect(150, 120, 260, 170, 1, 0.5f, 0.25f, 0.5f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,11 +5,11 @@
 #include "srcs/KInput.h"
 #include "srcs/KWindow.h"
 
+#include "frame_read.h"
 #include "game_effects.h"
 #include "game_field_picture.h"
 #include "temp_dir.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,11 +109,7 @@ protected:
         KInput::takeInput();
     }
 
-    static void blueScreen() {
-        glClearColor(0, 0, 1, 1);
-        KGraphic::setWorldView(0, 0, 0, 1, true);
-        glClearColor(0, 0, 0, 1);
-    }
+    static void blueScreen() { fillScreen(0, 0, 1); }
 
     // One frame of aiming, as the frame loop runs it while the ball rests, over a blue screen.
     static void aimingFrame() {
@@ -124,10 +120,9 @@ protected:
     }
 
     static Rgb pixel(int x, int y) {
-        KWindow::composeFrame();
-        unsigned char rgba[4] = {};
-        glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return {rgba[0], rgba[1], rgba[2]};
+        uint8_t rgb[3] = {};
+        readFrame(x, 479 - y, 1, 1, rgb);
+        return {rgb[0], rgb[1], rgb[2]};
     }
 
     static inline KWindow* window = nullptr;

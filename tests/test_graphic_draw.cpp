@@ -6,6 +6,7 @@
 #include "srcs/K3D.h"
 #include "srcs/KFrameComposer.h"
 
+#include <GL/gl.h>
 #include <cmath>
 #include <functional>
 
@@ -46,11 +47,17 @@ KGraphic* Drawing::sheet = nullptr;
 
 using Box = std::vector<int>;
 
-// The suite runs twice: on the driver as it is, composed off screen, and on one that hides its
-// framebuffer objects, drawn straight into the window.
+// The suite runs three times: with OpenGL on the driver as it is, composed off screen; on one that hides
+// its framebuffer objects, drawn straight into the window; and with the software renderer, whose frame
+// is always there.
 TEST_F(Drawing, ComposesOffScreenWhereTheDriverHasFramebufferObjects) {
+    if (!drawnWithOpenGL()) {
+        EXPECT_TRUE(KWindow::composer()->isOpen());
+        return;
+    }
     const std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    EXPECT_EQ(KFrameComposer::isOpen(), extensions.find("GL_ARB_framebuffer_object") != std::string::npos);
+    EXPECT_EQ(KWindow::composer()->isOpen(),
+              extensions.find("GL_ARB_framebuffer_object") != std::string::npos);
 }
 
 TEST_F(Drawing, BlitsCoverTheirRectangles) {
@@ -145,6 +152,7 @@ TEST_F(Drawing, BlendHalvesTheOpacityAndRestoresWhite) {
     EXPECT_NEAR(drawn.r, texel.r / 2.0, 1);
     EXPECT_NEAR(drawn.g, texel.g / 2.0, 1);
     EXPECT_NEAR(drawn.b, texel.b / 2.0, 1);
+    if (!drawnWithOpenGL()) return;
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_EQ(colour[0] + colour[1] + colour[2] + colour[3], 4.0f);
@@ -159,7 +167,7 @@ TEST_F(Drawing, FxThatDrawsNothingChangesNoState) {
 }
 
 TEST_F(Drawing, OperationsLeaveTheStateTheNextOneRelies) {
-    if (KFrameComposer::isOpen())
+    if (KWindow::composer()->isOpen())
         GTEST_SKIP() << "a composed frame's draws rely on no state left between them";
     struct Case {
         const char* name;
@@ -237,15 +245,10 @@ TEST_F(Drawing, WorldViewClearsOnlyWhenAsked) {
 }
 
 TEST_F(Drawing, PerspectiveTakesTheHalfAngleAsRadians) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
     K3D::setPerspective(45.0, 4.0 / 3.0, 0.1, 100.0);
-    GLdouble m[16];
-    glGetDoublev(GL_PROJECTION_MATRIX, m);
-    // m[5] = zNear / top.
-    EXPECT_NEAR(0.1 / m[5], 0.1 * std::tan(22.5), 1e-6);
-    EXPECT_NEAR(0.1 / m[5], 0.0560, 1e-3);
-    glMatrixMode(GL_MODELVIEW);
+    EXPECT_NEAR(K3D::frustum().top, 0.1 * std::tan(22.5), 1e-6);
+    EXPECT_NEAR(K3D::frustum().top, 0.0560, 1e-3);
+    EXPECT_NEAR(K3D::frustum().right, K3D::frustum().top * 4 / 3, 1e-9);
 }
 
 } // namespace

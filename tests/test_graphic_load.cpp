@@ -191,7 +191,7 @@ TEST_F(Loading, LoadingTwiceKeepsOnlyTheSecondTexture) {
     const GLuint first = surface.texture;
     ASSERT_TRUE(surface.loadPicture(save("small.tga", targaFile(plain(8, 8), 24)).c_str(), true, true));
     EXPECT_EQ(KGraphic::getVideoMemory() - before, 2 * 8 * 8);
-    if (surface.texture != first) {
+    if (surface.texture != first && drawnWithOpenGL()) {
         EXPECT_FALSE(glIsTexture(first));
     }
 }
@@ -230,9 +230,7 @@ TEST_F(Loading, AlphaComesFromThePictureTheFlagAndTheColourKey) {
         surface._ckg = 0;
         surface._ckb = 255;
         ASSERT_TRUE(surface.loadPicture(save(c.file, c.bytes).c_str(), true, c.hasalpha));
-        glClearColor(0, 0, 1, 1);
-        KGraphic::setWorldView(0, 0, 0, 1, true);
-        glClearColor(0, 0, 0, 1);
+        fillScreen(0, 0, 1);
         if (c.blended) {
             surface.blitAlphaRect(0, 0, 8, 8, 0, 0, false, false);
         } else {
@@ -245,8 +243,7 @@ TEST_F(Loading, AlphaComesFromThePictureTheFlagAndTheColourKey) {
 }
 
 TEST_F(Loading, PictureTooLargeForATextureIsNotLoaded) {
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int largest = KWindow::renderer()->largestPictureSide(false);
     ASSERT_GT(largest, 0);
     KWindow::hasRectangleText = false;
     const int32_t before = KGraphic::getVideoMemory();

@@ -72,11 +72,9 @@ protected:
 
     // The cell the marker outlines, kOut for "out", kNothing when no marker is drawn.
     static Cell markedCell() {
-        KWindow::composeFrame();
         const int width = layout::screen::width, height = layout::screen::height;
         std::string rgb(width * height * 3, '\0');
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, &rgb[0]);
+        readFrame(0, 0, width, height, reinterpret_cast<uint8_t*>(&rgb[0]));
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const uint8_t* p = reinterpret_cast<const uint8_t*>(&rgb[((height - 1 - y) * width + x) * 3]);

@@ -197,7 +197,7 @@ protected:
         while (going) {
             KInput::takeInput();
             going = WatchOneFrame(fall);
-            KFrameComposer::compose(true);
+            KWindow::composer()->compose(true);
             ++*frames;
             if (*frames % 100 == 0 || !going) trace += traceLine(*frames);
         }

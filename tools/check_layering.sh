@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the layering that the include roots enforce at build time, with a plain message and before
-# anything is built: what each directory may include of the source tree, and that only platform/ names
-# SDL, GTK or GLib (whose headers the system's include path would let anyone reach).
+# anything is built: what each directory may include of the source tree, that no include climbs out with
+# "../", that only platform/ names SDL, GTK or GLib (whose headers the system's include path would let
+# anyone reach), and that above platform/ only the OpenGL renderer's files (srcs/KGLRenderer*) include
+# OpenGL's headers. pixman, a compositing library that touches no host, may be used in srcs/ as OpenGL is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +39,20 @@ done
 if names=$(grep -rlE 'SDL|gtk|glib|g_key_file|g_utf8' --include='*.cpp' --include='*.h' game srcs sound layout 2>/dev/null); then
   echo "Only platform/ may use SDL, GTK or GLib; these files name them:"
   echo "$names"
+  status=1
+fi
+
+if climbing=$(grep -rnE '^#include ["<][^">]*\.\./' --include='*.cpp' --include='*.h' \
+                 layout platform srcs sound game tools tests bench fuzz 2>/dev/null); then
+  echo "Includes name their files from the tree's top, never with ../:"
+  echo "$climbing"
+  status=1
+fi
+
+if gl=$(grep -rnE '^#include <GL/' --include='*.cpp' --include='*.h' game srcs sound layout 2>/dev/null |
+        grep -vE '^srcs/KGLRenderer[^/:]*:'); then
+  echo "Only the OpenGL renderer's files (srcs/KGLRenderer*) and platform/ may include OpenGL's headers:"
+  echo "$gl"
   status=1
 fi
 

@@ -13,7 +13,7 @@ play=(
   build-essential cmake pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libwayland-dev wayland-protocols libasound2-dev
   libvorbis-dev libogg-dev libdumb1-dev
-  libgtk-3-dev libcairo2-dev libfreetype-dev libjpeg-dev fonts-dejavu-core
+  libgtk-3-dev libcairo2-dev libfreetype-dev libjpeg-dev fonts-dejavu-core libpixman-1-dev
   libgl-dev libgl1-mesa-dri
   # msgfmt compiles the catalogues and merges them into the menu and AppStream entries (the AppStream
   # file's rules come with appstream); xgettext and msgcmp check them.
