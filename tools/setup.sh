@@ -20,7 +20,7 @@ play=(
 )
 package=(dpkg-dev file)
 test=(
-  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   xvfb xauth xdotool x11-utils imagemagick
   clang clang-format libclang-rt-dev
   at-spi2-core python3 python3-pyatspi dbus dbus-x11
