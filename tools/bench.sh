@@ -72,10 +72,11 @@ stage "frame pacing, $runs runs of 2,000 frames, and one of the busy-wait"
 # shellcheck disable=SC2046
 "$root/tests/run_with_display.sh" "$build/bench/bench_pacing" --benchmark_filter=SpinsTheWholeWait \
   $(json pacing_busy) >/dev/null
-stage "frame pacing with the rasteriser single-threaded, $runs runs"
+# One run: its one figure is a ratio of CPU times, and three runs would take a minute and a half.
+stage "frame pacing with the rasteriser single-threaded, 1 run"
 # shellcheck disable=SC2046
 LP_NUM_THREADS=0 "$root/tests/run_with_display.sh" "$build/bench/bench_pacing" --benchmark_filter=SleepsThenSpins \
-  --benchmark_repetitions="$runs" $(json pacing_single) >/dev/null
+  $(json pacing_single) >/dev/null
 stage "drawing one game frame, single-threaded and default rasteriser, $runs runs"
 # shellcheck disable=SC2046
 LP_NUM_THREADS=0 "$root/tests/run_with_display.sh" "$build/bench/bench_drawing" \
