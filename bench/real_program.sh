@@ -12,7 +12,9 @@
 #   peer-play     frozen-bubble's 1-player game, entered through its menu with the keyboard (its first
 #                 item, then the first of the 1-player menu), aimed and fired every 3 s;
 #   start-screen  the game as it starts: the start-up dialog answered, then the start screen with the
-#                 pointer still over it.
+#                 pointer still over it;
+#   play          the game's 1-player game, as the peer's is played: Play pressed, then a throw every
+#                 3 s (the ball grabbed at its anchor, pulled 14 pixels down and let go).
 # The environment passes on to the program (VUMO_RENDERER among it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -72,17 +74,27 @@ for run in $(seq "$runs"); do
         done) &
       fi
       ;;
-    start-screen)
+    start-screen | play)
       cp "$build/vumo" "$dir/vumo"
       for name in data help url.ini; do ln -s "$build/$name" "$dir/$name"; done
       (cd "$dir" && VUMO_FRAME_COUNT=$count LD_PRELOAD=$counter exec ./vumo >"$dir/output" 2>&1) &
       program=$!
       "$root/tests/dialog_driver.py" "Welcome to Vumo!" press:Ok >/dev/null 2>&1 || true
       window=$(game_window "$program") || window=
-      if [ -n "$window" ]; then
+      if [ -n "$window" ] && [ "$scene" = start-screen ]; then
         xdotool mousemove --window "$window" 300 380
-        # The statistics' columns glide in first.
         sleep 3
+      elif [ -n "$window" ]; then
+        # Each step held for a few frames: the game reads the button once a frame.
+        xdotool mousemove --window "$window" 420 440 sleep 0.2 mousedown 1 sleep 0.3 mouseup 1 sleep 0.2 \
+          mousemove --window "$window" 300 470 >/dev/null 2>&1
+        # The first row falls and the ball comes back.
+        sleep 2
+        (while kill -0 "$program" 2>/dev/null; do
+          xdotool mousemove --window "$window" 171 323 sleep 0.2 mousedown 1 sleep 0.2 \
+            mousemove_relative -- 0 7 sleep 0.1 mousemove_relative -- 0 7 sleep 0.2 mouseup 1 sleep 0.2 \
+            mousemove --window "$window" 300 470 sleep 2.1 >/dev/null 2>&1 || break
+        done) &
       fi
       ;;
     *)

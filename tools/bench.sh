@@ -104,6 +104,9 @@ for renderer in "${renderers[@]}"; do
   stage "the real program's start screen, pointer still, VUMO_RENDERER=$renderer, $runs runs of 10 s"
   VUMO_RENDERER=$renderer "$root/tests/run_with_accessibility.sh" "$root/bench/real_program.sh" start-screen \
     "$build" "$runs" 10 2>/dev/null | tee "$out/start_screen_$renderer.txt"
+  stage "the real program in play, VUMO_RENDERER=$renderer, $runs runs of 10 s"
+  VUMO_RENDERER=$renderer "$root/tests/run_with_accessibility.sh" "$root/bench/real_program.sh" play "$build" \
+    "$runs" 10 2>/dev/null | tee "$out/play_$renderer.txt"
   stage "start-up, VUMO_RENDERER=$renderer, $((2 * runs)) runs"
   VUMO_RENDERER=$renderer "$root/tests/run_with_accessibility.sh" "$build/bench/bench_startup" $((2 * runs)) \
     2>/dev/null | tee "$out/startup_$renderer.txt"

@@ -142,6 +142,11 @@ for renderer in renderers:
     for size, where in (("1x", "1 x"), ("full", "full screen 1920 x 1080")):
         peer_row(f"still screen (game over, pointer still), {where}", renderer,
                  *ours(f"redraw_{size}_{renderer}", "BM_StillScreen"), "", "0.15 ms or less", 0.15)
+    play = f"play_{renderer}.txt"
+    cpu, core, rate = real(play, 0), real(play, 1), real(play, 2)
+    peer_row("a game in play, 1 x, the real program measured as the peer is (10 s)", renderer, cpu,
+             f"{shown(cpu, 'ms', core)} a presented frame, {rate:.1f} frames presented a second",
+             f"{peer_shown}, {peer_rate:.1f} frames a second", "reported beside the peer's", None)
     start_screen = f"start_screen_{renderer}.txt"
     core, rate = real(start_screen, 1), real(start_screen, 2)
     peer_row("start screen, pointer still, the real program (10 s)", renderer, core,
@@ -217,10 +222,10 @@ with open(target_file, "w") as f:
             "The game's scenes per renderer, as `VUMO_RENDERER` asks for it, beside frozen-bubble's 1-player game "
             f"({peer_rate:.1f} frames a second). Scenes: `bench/bench_redraw`, the process's CPU time per paced "
             "frame of the game's own frame loop, only the changed area redrawn (300 frames of each still scene, "
-            "1,000 of play with a throw every 3 s; 1 x is a 640 x 480 window on a 1024 x 768 display). The peer "
-            "and the start screen: `bench/real_program.sh`, the real program from outside, its CPU time "
-            "(`/proc/PID/stat`) over 10 s divided by the frames it presented (`tools/frame_counter.cpp`, "
-            "preloaded). Start-up: `bench/bench_startup`; memory: `tools/resident_memory.sh` and the peer's "
+            "1,000 of play with a throw every 3 s; 1 x is a 640 x 480 window on a 1024 x 768 display). The peer, "
+            "the start screen and the real program in play: `bench/real_program.sh`, the program from outside, "
+            "its CPU time (`/proc/PID/stat`) over 10 s divided by the frames it presented "
+            "(`tools/frame_counter.cpp`, preloaded); the game presents only the frames that changed. Start-up: `bench/bench_startup`; memory: `tools/resident_memory.sh` and the peer's "
             "resident size at the end of its 10 s.\n\n")
     f.write("| figure | VUMO_RENDERER | ours | frozen-bubble | target | verdict |\n|---|---|---|---|---|---|\n")
     f.write("\n".join(peer_rows) + "\n")
