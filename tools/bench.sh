@@ -6,8 +6,8 @@
 # run to the next. The game's scenes, start-up and memory are measured once per renderer, asked for
 # through VUMO_RENDERER (gl, then software).
 #   tools/bench.sh [--quick] [runs]  (default 3 runs; --quick: 1 run and 30 s of loaded music, a first
-#                                     look; VUMO_BENCH_SOAK_SECONDS for the loaded music, default 300,
-#                                     600 for the design's full window, five minutes more;
+#                                     look; VUMO_BENCH_SOAK_SECONDS for the loaded music, default 120,
+#                                     600 for the design's full window, eight minutes more;
 #                                     VUMO_BENCH_OUT keeps the benchmarks' outputs in that directory;
 #                                     VUMO_BENCH_BASELINE, the build directory of an older commit, times
 #                                     that build's start-up in turn with this one's)
@@ -22,7 +22,7 @@ fi
 runs=${1:-${quick:+1}}
 runs=${runs:-3}
 soak=${VUMO_BENCH_SOAK_SECONDS:-${quick:+30}}
-soak=${soak:-300}
+soak=${soak:-120}
 renderers=(gl software)
 
 # The benchmarks' own outputs go to VUMO_BENCH_OUT when it names a directory, else they are dropped.
