@@ -2,6 +2,8 @@
 // with the start-up dialog answered at once. The time the dialog waits for its answer is taken out:
 // a preloaded library notes when the dialog is shown and when it goes, and when frames are presented.
 // The window's own first clear is the first frame presented; the frame loop's first is the second.
+// Each run also says how long the start's longer steps took (the library's "-begin" and "-end" marks),
+// and the last lines give each step's median.
 // Run on a display with an accessibility bus: tests/run_with_accessibility.sh build/bench/bench_startup
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +20,31 @@
 extern char** environ;
 
 namespace {
+
+using Marks = std::map<std::string, std::vector<long long>>;
+
+// Milliseconds spent in each step of the run, and how often it ran, by the step's name.
+std::map<std::string, std::pair<double, int>> steps(const Marks& seen) {
+    std::map<std::string, std::pair<double, int>> spent;
+    const auto add = [&](const std::string& step, const std::vector<long long>& begins,
+                         const std::vector<long long>& ends) {
+        for (size_t i = 0; i < std::min(begins.size(), ends.size()); ++i) {
+            spent[step].first += (ends[i] - begins[i]) / 1000.0;
+            ++spent[step].second;
+        }
+    };
+    const std::string begin = "-begin";
+    for (const auto& [what, when] : seen) {
+        if (what.size() <= begin.size() || what.compare(what.size() - begin.size(), begin.size(), begin) != 0)
+            continue;
+        const std::string step = what.substr(0, what.size() - begin.size());
+        const auto ends = seen.find(step + "-end");
+        if (ends != seen.end()) add(step, when, ends->second);
+    }
+    return spent;
+}
+
+std::map<std::string, std::vector<double>> gSteps;
 
 long long nowMicroseconds() {
     timespec now{};
@@ -44,7 +71,7 @@ double oneRun(const std::string& marks) {
     if (driver < 0 || program < 0) return -1;
     waitpid(driver, nullptr, 0);
 
-    std::map<std::string, std::vector<long long>> seen;
+    Marks seen;
     for (int i = 0; i < 500 && seen["frame"].size() < 2; ++i) {
         usleep(10000);
         seen.clear();
@@ -63,6 +90,12 @@ double oneRun(const std::string& marks) {
                 (seen["dialog-shown"].back() - start) / 1000.0,
                 (seen["frame"][0] - seen["dialog-answered"][0]) / 1000.0,
                 (seen["frame"][1] - seen["frame"][0]) / 1000.0);
+    std::printf("  steps:");
+    for (const auto& [step, spent] : steps(seen)) {
+        std::printf(" %s %.1f ms (%d),", step.c_str(), spent.first, spent.second);
+        gSteps[step].push_back(spent.first);
+    }
+    std::printf("\n");
     return (seen["frame"][1] - start - waited) / 1000.0;
 }
 
@@ -83,6 +116,10 @@ int main(int argc, char** argv) {
     std::remove(marks.c_str());
     if (times.empty()) return 1;
     std::sort(times.begin(), times.end());
+    for (auto& [step, spent] : gSteps) {
+        std::sort(spent.begin(), spent.end());
+        std::printf("step %s: median %.1f ms\n", step.c_str(), spent[spent.size() / 2]);
+    }
     std::printf(
         "start-up to first frame, dialog answered at once: median %.1f ms of %zu runs (min %.1f, max %.1f)\n",
         times[times.size() / 2], times.size(), times.front(), times.back());

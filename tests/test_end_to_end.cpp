@@ -38,8 +38,16 @@ TEST_F(EndToEnd, APlayerStartsAGameScoresAndQuits) {
         }
     }
 
+    // Shown once, the still start screen is left alone: nothing on it moves, so no frame is presented
+    // again; the pointer moving over it is. The pointer is put down anew, so that the frame showing it
+    // has been presented before the count begins, however late a loaded machine drew the first ones.
+    point(310, 470);
+    X11Client display;
+    EXPECT_EQ(display.presentsOver(std::stoul(window), 1500), 0)
+        << "frames presented on the still start screen";
+
     // Live menus: Play swells under the pointer.
-    point(420, 440);
+    EXPECT_GT(display.presentsOver(std::stoul(window), 0, [&] { point(420, 440); }), 0);
     captureUntil([&](const Screen& s) { return s.differs(over, 375, 416, 470, 462); });
 
     // Play fills the entry row at once, nine cubes that fall together to the bottom of the field.

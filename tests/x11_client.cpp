@@ -2,9 +2,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <chrono>
 #include <cstdio>
+#include <poll.h>
 
 X11Client::X11Client() : _display(XOpenDisplay(nullptr)) {}
 
@@ -52,6 +55,41 @@ bool X11Client::pointerIsVisible() {
     for (int i = 0; i < image->width * image->height; ++i) visible |= (image->pixels[i] >> 24) != 0;
     XFree(image);
     return visible;
+}
+
+int X11Client::presentsOver(unsigned long window, int milliseconds, const std::function<void()>& during) {
+    int eventBase = 0, errorBase = 0;
+    if (!_display || !XDamageQueryExtension(_display, &eventBase, &errorBase)) return -1;
+    // Reported once the damage goes from none to some; taken away at each report, so the next
+    // present reports again. The server reports the whole window at once as a new damage's first.
+    const Damage damage = XDamageCreate(_display, window, XDamageReportNonEmpty);
+    XSync(_display, False);
+    XDamageSubtract(_display, damage, None, None);
+    XSync(_display, False);
+    for (XEvent event; XCheckTypedEvent(_display, eventBase + XDamageNotify, &event);) {
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    if (during) during();
+    int presents = 0;
+    for (;;) {
+        while (XPending(_display)) {
+            XEvent event;
+            XNextEvent(_display, &event);
+            if (event.type != eventBase + XDamageNotify) continue;
+            ++presents;
+            XDamageSubtract(_display, damage, None, None);
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0) break;
+        pollfd connection{ConnectionNumber(_display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left));
+        XSync(_display, False);
+    }
+    XDamageDestroy(_display, damage);
+    XSync(_display, False);
+    return presents;
 }
 
 bool X11Client::windowPixels(unsigned long window, int* width, int* height, std::string* rgb) {

@@ -4,6 +4,8 @@
 #   tools/setup.sh             what building and playing the game need (tools/play.sh)
 #   tools/setup.sh --package   that, and what making its Debian package needs (tools/package.sh)
 #   tools/setup.sh --test      all of that, and the test, fuzz and benchmark toolchain (tools/test.sh, CI)
+#   tools/setup.sh --bench     all of that, and the peer game the benchmarks measure ours against
+#                              (tools/bench.sh)
 # Every script that needs the machine set up calls this first. A caller that has run --test already
 # (CI, once for all its stages) exports VUMO_SETUP_DONE=1, and the calls below it then do nothing.
 set -euo pipefail
@@ -21,7 +23,7 @@ play=(
 )
 package=(dpkg-dev file lintian)
 test=(
-  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   xvfb xauth xdotool x11-utils imagemagick
   clang clang-format libclang-rt-dev
   at-spi2-core python3 python3-pyatspi dbus dbus-x11
@@ -31,13 +33,16 @@ test=(
   # manager, X's and Ghostscript's fonts, a sound server.
   openbox xfonts-base fonts-urw-base35 pulseaudio
 )
+# The peer of tools/bench.sh, which it only runs and measures.
+bench=(frozen-bubble)
 
 case "${1:-}" in
   "") packages=("${play[@]}") ;;
   --package) packages=("${play[@]}" "${package[@]}") ;;
   --test) packages=("${play[@]}" "${package[@]}" "${test[@]}") ;;
+  --bench) packages=("${play[@]}" "${package[@]}" "${test[@]}" "${bench[@]}") ;;
   *)
-    echo "usage: tools/setup.sh [--package | --test]" >&2
+    echo "usage: tools/setup.sh [--package | --test | --bench]" >&2
     exit 2
     ;;
 esac
