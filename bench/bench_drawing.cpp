@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing of one game frame with the game's own pictures: the background, 81 cubes with their
 // shadows, bonus icons, the field's overlay, score and statistics digits, the menu buttons (one under
 // the pointer, enlarged), the ball in flight with its shadow and aiming line, and the pointer; then

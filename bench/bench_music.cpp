@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music under load, heard as the device played it. The looping stream sounds for
 // VUMO_SOAK_SECONDS (600 by default; --short makes it 30) while one spinning thread per core keeps
 // every core the process may run on busy. SDL's disk driver writes the device output to a file,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame pacing over 2,000 frames of a real window: the frame period's minimum, median and 99th
 // percentile, and the process's CPU time per frame, sleeping for the bulk of each wait against
 // spinning for all of it. Run on a display: tests/run_with_display.sh build/bench/bench_pacing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game costs to run, frame by frame: process CPU time per paced frame of the real game
 // (its routines, its pictures, its frame loop's body and flip), with only the changed area redrawn
 // against the whole frame redrawn every frame, in the same run. The scenes:

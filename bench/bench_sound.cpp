@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound figures: effect latency on the real SDL callback path, the refill of one stream half, and the
 // mixer's cost for one device period with the game's thirteen voices. Run with SDL's dummy driver
 // unless SDL_AUDIODRIVER says otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time of the real program: from its start to the first frame of the frame loop on screen,
 // with the start-up dialog answered at once. The time the dialog waits for its answer is taken out:
 // a preloaded library notes when the dialog is shown and when it goes, and when frames are presented.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ten seconds of a chord with a little noise, stereo at 44100 Hz, as an OGG Vorbis image: about what
 // the game's music asks of the decoder, and different in every half, so no half can pass for another.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's pictures from the build's data, for the benchmarks that draw the game's own frames.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What a whole program costs as a player runs it, measured from outside the process the same way for
 # the game and for its peer: the process's CPU time (utime + stime of /proc/PID/stat) over a fixed
 # window divided by the frames it presented in that window, counted by the preloaded frame counter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into the program by bench_startup: notes on the monotonic clock when the start-up dialog
 // is shown, when it goes, and when each frame is presented (a buffer swap or a window surface
 // update), into the file named by VUMO_STARTUP_MARKS; and, for where the time goes, when each of the

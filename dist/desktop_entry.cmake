@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs at install time, not at configure time: the menu entry names the program by its full path under
 # the prefix it is installed to, which `cmake --install --prefix` or the package chooses only then.
 # Given VUMO_DESKTOP_TEMPLATE (the entry's source), VUMO_DESKTOP_ENTRY (its place under the prefix) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any file content, then look-ups of the game's keys and of keys taken from the input itself.
 #include "srcs/KIniReader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a picture file of one format (VUMO_PICTURE_FORMAT): the decode either fails and leaves
 // an empty picture, or holds a picture whose every pixel can be read, with the alpha a picture
 // without an alpha channel must have.

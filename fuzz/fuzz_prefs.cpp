@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any "prefs.raw" content: the record loads, saves as 16 bytes and loads back the same switches.
 #include "game/game.h"
 #include "srcs/KMiscTools.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any recorded game's file: the reader refuses it or accepts it whole, and a file it accepts reads as
 // exactly the frames its header announces, which written again make a file it accepts with the same
 // frames. An input whose first byte is odd is taken as the frames alone, wrapped in a header of this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any scores.ini content: the table read from it, saved with one more game and read again, comes
 // back as it was saved, so that nothing the reader takes is lost or changed by the writer.
 #include "game/game.h"

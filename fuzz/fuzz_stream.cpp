@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a music stream and as an OGG sample: loadStream, two refills that decode (and loop at
 // the end of the data), and the whole-file decode of loadSample.
 #include "platform/system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a WAV image: the search must stay inside the image and point only inside it.
 #include "sound/KSound.h"
 #include "sound/wav_search.h"

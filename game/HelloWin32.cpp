@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: addresses from url.ini, the start-up dialog, the window, pictures, music and
 // effects, the frame loop, and the teardown in reverse.
 // kept: the file has the entry module's Windows name, HelloWin32, by which the game's entry is known.

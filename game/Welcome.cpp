@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up dialog: window or full screen, Quit before any window exists, the games page and the
 // settings window.
 #include "game/game.h"

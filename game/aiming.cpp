@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Aiming and drawing the ball: grabbed near its anchor, pulled back and let go like a catapult, it
 // flies the opposite way, faster the longer the pull.
 #include "game/game.h"

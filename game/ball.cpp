@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ball's flight and landing. A flight lasts a fixed number of frames: every position, speed and
 // progress value is a 32-bit float stored after each operation, and the frame count and the landing
 // point depend on that rounding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Destroying cubes where the ball lands, and the bonus marks: placed by the bonus cycle, set off by a
 // landing on the marked cube.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers drawn with the sprite sheet's digit font, the best score's figure that flashes when a game
 // passes it, and the statistics panel of the five colours.
 #include "game/game.h"

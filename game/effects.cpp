@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound effects as the game plays them: started, then given their level; and the player's volumes,
 // laid over the levels the game gives its sounds.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field: its cells filled from the entry row, cubes falling into free cells below, the end of a
 // game when a row completes over a full column.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field on screen: every cube with its shadow and bonus icon, and the shrinking of destroyed ones.
 #include "game/game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame loop: one pass per displayed frame, drawing the whole screen in a fixed order.
 #include "game/game.h"
 

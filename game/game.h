@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's records and globals, shared by every file of the game.
 #pragma once
 

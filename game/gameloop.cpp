@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's progress from frame to frame: a new game, the two clocks that mark bonuses and bring in
 // cubes, the ball's return, and the drain that empties the field once a game is over.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the keys and the gamepad's buttons ask for, once a frame: Play while the game is over, pause
 // and resume while it runs, the switches and buttons of the play screen, the landing marker's switch,
 // full screen, the table of best games, the settings window and the list of keys, and between games the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the ball will land: the flight that a release now would start, run through on a copy of the
 // ball with the very steps of MoveTheBoule, so that the marked cell is the cell it comes down on.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's language: picked from the environment as gettext reads it, among the languages the data
 // tool drew pictures for, and set up so that gettext speaks it whatever locales the system has.
 #include "game/language.h"

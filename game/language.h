@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language the game speaks: chosen once at start from the environment, as gettext reads it, among
 // the languages whose pictures the game has; its words come from the catalogues of the text domain
 // "vumo", a word missing there staying English.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The buttons on the play screen: Play, Quit and the home-page link; the next game's pace and today's
 // game's switch; the music, effects and Help switches; the strike lines of switches that are off; the
 // game-over picture.

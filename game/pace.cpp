@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The paces of the cube clock. Classic is the clock the game has always had: the wait between two cubes
 // starts at 101 frames (difficulty 100, plus the frame that brings the cube) and each new row is a frame
 // quicker, down to 11. Relaxed and Fast are that same clock stretched by one factor from the first cube

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pause: asked for by a key or the gamepad, or started by the window losing the focus, and ended
 // by the same key or a click once the player is back. While it lasts the frame draws the game as it
 // stands but for the field, whose cubes are hidden (as every timed game hides its board), the music

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pull by keys and by gamepad, as a drag would make it: a pull point that starts at the anchor
 // (the ball at rest, no pull yet) and that the arrows move a pixel a frame (four with Shift), or that
 // the left stick's deflection sets, up to the longest throw. Letting go throws by the same rule and

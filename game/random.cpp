@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own random numbers: one generator, seeded at each game's start, that every draw of the
 // rules (cube colours, bonus places and kinds) comes from. std::mt19937's output is fixed by the
 // language for a given seed, and the game reduces it itself, so the same seed deals the same game

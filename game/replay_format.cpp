@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorded game's file: a fixed header, then each frame's input as what changed since the frame
 // before, runs of unchanged frames as one byte. Every number is little-endian whatever the host, so
 // a file reads the same everywhere; the header's checksum covers the frames, and the reader checks

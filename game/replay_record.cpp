@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every game recorded as it is played: at the top of each frame, what the rules will read of the input
 // that frame, added to a fixed image owned here, so that recording allocates nothing. A finished game
 // that makes the table keeps its recording beside scores.ini, in the folder "replays", named from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recorded game watched again in the game window: the file checked whole before anything is shown,
 // then played frame by frame through the real frame loop, the rules reading the recorded input, at
 // 1x or 4x (Tab switches), until the game ends as recorded, Escape or a click.

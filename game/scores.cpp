@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables of the ten best games: score, name, date and length in seconds, best first, kept in
 // scores.ini of the player's data folder, a section per table: one per pace, and one per day of
 // today's game for the last 30 days. Classic's is "[scores]", the section every earlier version kept

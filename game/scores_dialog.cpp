@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables of best games on screen: at the end of a game that makes its table, a dialog that says so,
 // asks the player's name (the account's, to begin with) and shows that table with the new row
 // selected, the row following the name as it is typed; and the tables to look at, from the BEST figure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's settings that prefs.raw has no room for: the window's size, full screen, the landing
 // marker's switch, the pace and today's game, the music's and the effects' volumes. Kept in settings.ini of
 // the player's configuration folder, read strictly (KKeyFile) key by key (a key missing or holding anything

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings window and the list of keys: what the game holds described for the window, and each
 // change the player makes applied at once (the sounds' levels, full screen, what the screen shows);
 // settings.ini keeps them from the window's close, prefs.raw the switches of the sounds at the run's end.

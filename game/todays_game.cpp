@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Today's game: the cubes and bonuses of one local day, dealt from a seed made of that day's date, so
 // that every player of the day, on any build, plays the same game. Days are counted in the proleptic
 // Gregorian calendar (the days-from-civil arithmetic), which needs no time zone once the local date is

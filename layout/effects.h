@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twelve sound effects: each one's name (the game's object's, less its snd_ prefix) and its file,
 // relative to the game's directory. The table is in the order the game creates the objects in;
 // loadOrder is the order it loads the files in. tools/CMakeLists.txt reads the file names from this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rectangle of pixels given by two corners, (x1, y1) and (x2, y2), on the sprite sheet or the screen.
 #pragma once
 

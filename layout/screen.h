@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game draws on its 640 x 480 screen and where it reacts to the pointer (pixels, origin at
 // the top-left corner, y downward). The background picture is laid out around these places, so the
 // game, the data tool and the tests take them from here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite sheet (data/sprites.tga): the rectangle of every picture the game draws from it, and the
 // digit font's glyphs. The data tool paints the sheet at these rectangles and the game draws from them.
 #pragma once

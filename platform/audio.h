@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device: one output of interleaved signed 16-bit stereo frames in the host's byte order,
 // pulled period by period from a function the caller gives. Buffers, volumes and mixing are the
 // caller's.

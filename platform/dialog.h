@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal dialogs built from a template of controls placed in dialog units, with a dialog procedure
 // that receives the dialog's messages, and message boxes. One dialog at a time; the caller's thread
 // runs it. Every dialog belongs to the owner window while there is one: it stays in front of it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The description of a modal dialog and of the messages its procedure receives: plain data, which the
 // engine's dialogs hand on to the game as they are.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files of the player's and the game's, opened the way a game that must never hang needs: only
 // regular files are read, and opening never blocks on a FIFO or a device. A file the game keeps
 // between runs is replaced whole under a lock that every running copy takes. The player's files trust

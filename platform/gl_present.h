@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presenting part of an OpenGL frame instead of swapping it whole: whether the window's drawable tells
 // the age of its back buffer and what that age is, and copying rectangles of the back buffer to the
 // window without a swap. With the window's context current.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key files on GLib's key-file parser (GKeyFile). Depends on: GLib. Limits: GLib refuses a whole
 // text at its first bad line, so each line is first tried in a text of its own, after its group's
 // header, and only the lines GLib takes are parsed together: a text of n lines costs n small parses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text mended to UTF-8 with GLib, as GTK wants it. Depends on: GLib 2.52 or later
 // (g_utf8_make_valid). Limits: the mended copy is made whole before it is cut, so a long text costs
 // its length three times over for a moment.

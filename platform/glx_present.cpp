@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Partial presents on GLX: the back buffer's age from GLX_EXT_buffer_age, copies of its rectangles to
 // the window from GLX_MESA_copy_sub_buffer. Depends on: SDL2 (the window's X display and id, the GL
 // library's functions), GLX. Limits: on Wayland or without those extensions the age is unknown and

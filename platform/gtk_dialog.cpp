@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal dialogs from a template, on GTK 3: a window with a caption bar of its own (so its height is
 // known), controls placed at fixed pixel positions converted from dialog units with the template's
 // font (labels, one-line edits, tables of text rows besides pictures and buttons), and a nested main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every GTK window of the program shares with the dialogs (platform/gtk_dialog.cpp): GTK started
 // once on the game window's display server, windows made the owner's, a request to end watched.
 #pragma once

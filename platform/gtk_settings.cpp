@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings window and the list of keys on GTK 3: a window of labelled controls laid out by GTK
 // (pace as three radio buttons, switches as check buttons, volumes as scales from 0 to 100), each
 // change handed back at once, and GTK's shortcuts window for the keys. Both belong to the game window

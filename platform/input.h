@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys, the pointer and the gamepad: what is held now and what was pressed since the last look, by
 // host key code (platform/keyboard.h), for the left button and by gamepad button. Key presses and the
 // button's presses and releases are noted as they arrive, so a tap or a click shorter than a frame is

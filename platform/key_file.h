@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key files of the game's own ("[group]" headers, "key=value" lines), parsed from bytes the caller
 // has read, so that whatever rules the caller reads the player's files by still apply.
 #pragma once

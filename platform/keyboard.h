@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's key codes: USB HID keyboard usage IDs, which is what the video service reports for a key
 // whatever the keyboard's layout. Every code is below 256.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry point. Windows starts a program at WinMain; here the C runtime's main stands in:
 // it answers the desktop's conventional options itself, names the program for the desktop, and hands
 // over to the game's WinMain with no instance, the plain show state and, for a command line, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a file of the player's may be read or written: in a folder that the player owns and no one
 // else may write, reached from the file's name only through links that are the player's own and end at
 // the player's own regular file. Shared by the player's files' reading (posix_files.cpp) and their

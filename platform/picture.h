@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files decoded into 8-bit red, green, blue and alpha, row 0 at the top. The caller reads the
 // file and decides whether it may be decoded at all (srcs/KPictureFile.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who plays: the name the account gives the player.
 #pragma once
 

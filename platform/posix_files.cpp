@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Regular files, directories and the user's data directory on POSIX. Depends on: open, openat, stat,
 // fstat, fcntl, mkdir, access, getpwuid_r, the environment. Limits: a file replaced between the check and the
 // read is read as it is then; the check is on the descriptor itself, so it cannot be a FIFO.

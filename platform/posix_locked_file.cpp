@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files replaced whole under a lock, on POSIX, only in the player's own place (own_place.h).
 // Depends on: openat, flock, fsync, renameat, fchown, sigaction. Limits: the lock is advisory and
 // binds only programs that take it, and a file system without flock saves unguarded; a directory the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's own places on POSIX: the rule of OpenSSH's StrictModes and the kernel's protected
 // symlinks for the player's files. Depends on: openat, fstat, fstatat, readlinkat, geteuid. Limits:
 // only owners and mode bits are read, not access control lists; the folders above the file's own are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's name on POSIX. Depends on: getpwuid, getenv. Limits: the full name is the account's
 // GECOS field as it stands, in whatever encoding it was written (the game mends it to UTF-8).
 #include "platform/player.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that ask a program to end, caught as one pending request that the window's events report
 // as a close request, so that the game saves and quits as from its Quit button; and a descriptor that
 // turns readable at the first of them, for loops that wait on descriptors (a dialog's). Depends on:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resources of the executable: the start-up dialog's title picture "100" (a 160 x 120 24-bit BMP
 // image) and the window icon "WIB_ICON" (a PNG image), looked up by name.
 // Depends on: nothing at run time; the bytes are compiled in from a source that tools/ makes at build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound device on SDL2 audio: one stereo 16-bit stream, filled by SDL's callback through the pull the
 // engine gives. Depends on: SDL2, ALSA's library (only to keep its error printing quiet while SDL
 // probes for a device). Limits: SDL may grant another rate than the one asked for; with no usable

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys, the left button and gamepads on SDL2: key state from SDL's keyboard table, key presses, left
 // button presses and releases and gamepad comings and goings noted by an event filter that then drops
 // the event, so that the window's event queue holds only what the game takes one at a time; the

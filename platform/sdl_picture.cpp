@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture decoding on SDL2_image: one typed loader per format, the result converted to RGBA bytes.
 // Depends on: SDL2, SDL2_image (with its JPEG, PNG and TIFF codecs). Limits: palette pictures lose a
 // transparent colour (they have no alpha channel); the whole picture is held in memory twice while it

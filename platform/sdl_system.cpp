@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System services on Linux: /proc/self/exe, CLOCK_MONOTONIC, message boxes (the dialog service's,
 // else SDL2's own) and the desktop's opener, xdg-open. Depends on: the dialog service (GTK), SDL2,
 // POSIX. Limits: the counter ticks in microseconds; the opener runs without a shell, cannot be asked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game window on SDL2 video: one SDL window with an OpenGL compatibility context, SDL events as the
 // window's messages, SDL's keyboard focus as "the foreground window", the pointer and its left button
 // asked of the X server (elsewhere SDL's global mouse state); on Wayland the window is exported for the

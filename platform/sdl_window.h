@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game window as SDL holds it, shared by the platform files that draw into it.
 #pragma once
 

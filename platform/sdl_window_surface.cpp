@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's pixels in memory on SDL2's window surface. Depends on: SDL2 (on X11 a shared-memory
 // image put into the window; elsewhere SDL's texture of the surface). Limits: SDL's surface on X11
 // would be an OpenGL texture drawn and swapped each present, dearer than the game's own drawing on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the desktop session ends the program from outside: the signals that ask it to end, and its
 // display going away. The window's service sets both up when it starts, and the dialog service when
 // it first shows a dialog, which may come before any window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The description of the settings window and of the list of keys: plain data, which the engine hands
 // on to the game as it is.
 #pragma once

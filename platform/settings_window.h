@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings window and the window listing the keys, modal to the owner window as every dialog is
 // (platform/dialog.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Threads and auto-reset events on the C++ standard library (std::thread, mutex, condition variable).
 // A wait on several events hangs one waiter on each of them for its duration, so that whichever is
 // signalled wakes it. The priority raise asks for SCHED_RR, then for a lower nice value.

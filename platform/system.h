@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System services of the host: the executable's path, the monotonic counter, message boxes and
 // handing an address or document to the desktop. Plain functions; no state the caller must manage.
 #pragma once

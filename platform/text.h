@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text as the host's widgets and files take it.
 #pragma once
 

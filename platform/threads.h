@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Threads and events for the engine's workers: a thread started on a plain routine, auto-reset
 // events with a timed wait on one or several at once, and a yield. Handles are owned by whoever
 // created them; nothing is shared by name, so two objects or two running copies of the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game window and its events: one window with an OpenGL context, polled or awaited events, input
 // focus, full screen, sizes, the pointer's position and left button, and the pointer's display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decorations on Wayland: the compositor's xdg-decoration protocol, looked for among its globals, and
 // libdecor's plugins, looked for where libdecor itself loads them. Depends on: libwayland-client,
 // libdecor's plugin directory (known at build time). Limits: a plugin is taken to be one when its file ends

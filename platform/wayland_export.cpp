@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window's export through xdg-foreign, version 1: the one GTK 3 imports with. Its events come on a
 // queue of its own, so that SDL's are never taken. Depends on: libwayland-client, the protocol's
 // client code generated at build time from wayland-protocols. Limits: the handle is waited for with

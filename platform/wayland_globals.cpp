@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compositor's globals looked up on a private queue. Depends on: libwayland-client. Limits: one
 // round trip tells what the compositor offers at that moment; a global added later is not seen.
 #include "platform/wayland_globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compositor's globals, asked for on a queue of the caller's so that SDL's events are never taken.
 #pragma once
 

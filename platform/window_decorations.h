@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a Wayland window can have a title bar and borders at all, told to the player once when not.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game window's Wayland surface exported through xdg-foreign, so that the windows of another
 // connection (the dialogs' toolkit) can be made its own by a handle.
 #pragma once

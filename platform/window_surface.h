@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own pixels in memory, for a frame drawn without OpenGL: where they are, how they are laid
 // out, and which rectangles of them to show. Not for a window that an OpenGL context draws at the same
 // time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display going away under the program (its X server ended with the session, or was closed).
 // Xlib allows no recovery: it calls one handler and ends the process if the handler returns. Ours
 // makes the run's last call and ends the process itself with status 0, since a session that ends is no

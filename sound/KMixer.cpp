@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software mixer's core: no host services, no allocation, no locks (the caller holds what guards
 // the voices). Limits: linear interpolation only; a voice of a format mixableFormat refuses is left
 // silent.

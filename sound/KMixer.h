@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software mixer: every playing voice resampled (linear) to the device rate, scaled by its gain
 // and summed with clipping into interleaved 16-bit stereo frames. Plain data and one function, so the
 // device's pull, the tests and the benchmarks all run the very same code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KSound: the device, the object's life, sample loading, playing and volume.
 #include "sound/KSound.h"
 

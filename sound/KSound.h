@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's sound object. One object holds one sound at a time: a sample (a WAV file, or an OGG
 // file decoded whole) played from a buffer of its own, an OGG stream decoded half a buffer at a time
 // by a worker thread of the object, or a tracker module rendered by the same worker. All objects

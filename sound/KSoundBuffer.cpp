@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound buffers and their mixing on the device: everything of sound that the host has no part in.
 // Limits: one lock per buffer at a time; notifications only at offsets inside the buffer (no "on stop"
 // entry); a trailing partial frame of a buffer is never played.

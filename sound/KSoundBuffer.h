@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device and its sound buffers, as the engine plays through them. One device plays
 // interleaved 16-bit stereo; each buffer is PCM bytes in a format of its own, a play cursor, looping, a
 // volume and position notifications, and is mixed into the device output in software (sound/KMixer.h).

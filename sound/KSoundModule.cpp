@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KSound's tracker modules: loaded with DUMB, rendered half a buffer at a time by the stream worker.
 #include "sound/KSound.h"
 

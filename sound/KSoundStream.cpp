@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KSound's OGG side: the in-memory file handed to libvorbisfile, streams played through a 32768-byte
 // looping buffer refilled half at a time by the object's worker thread, and OGG files decoded whole
 // into samples.

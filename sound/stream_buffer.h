@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shape shared by streams and modules: a 32768-byte looping buffer of 16-bit PCM in two halves.
 #pragma once
 

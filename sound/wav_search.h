@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search of a WAV file image for its format record and its PCM data. The image is searched byte
 // by byte for the "fmt " and "data" tags, not walked chunk by chunk: the first "fmt " wins and the
 // first "data" ends the search.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/K3D.h"
 
 #include <cmath>

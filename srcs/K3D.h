@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's perspective, set once when the window is made.
 #pragma once
 

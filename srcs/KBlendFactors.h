@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbers a draw record carries for its blending and its picture's addressing: the engine has always
 // stored OpenGL's own values, and keeps them without needing OpenGL's header to name them.
 #pragma once

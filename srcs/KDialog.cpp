@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KDialog.h"
 
 #include "platform/dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's modal dialog: a window built from a template of controls placed in dialog units, whose
 // messages go to a procedure of the caller's. A thin face over the platform's dialog service, so
 // that the game never reaches past the engine; the description's types are the platform's own data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KDrawDiff.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What changed between two frames' draws: the draws one frame has and the other has not, found by the
 // shortest edit between the two lists (matched draws keep their order, so a pixel that only matched
 // draws touch is the same in both frames), their bounds merged into a few rectangles that never overlap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KDrawRecord.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One draw of a frame, complete in itself: everything a renderer needs to put it on the frame again, with
 // its corners already through the world view. Two records that compare equal draw the same pixels, so
 // the frame composer can tell what changed between two frames by comparing their records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KFrameComposer.h"
 
 bool KFrameComposer::open(int width, int height) {

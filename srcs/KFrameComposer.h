@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame composed off screen: every draw of a frame is recorded instead of drawn, and at the end of
 // the frame only what changed since the previous one is drawn again by the renderer, into a frame that
 // persists from frame to frame; the frame is then shown in the window at whatever size the window has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KFramePacer.h"
 
 #include "platform/system.h"

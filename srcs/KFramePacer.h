@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Holds a frame until its period has passed, sleeping for the bulk of the wait and spinning only the
 // last stretch, so that the frame starts on time without burning a core.
 #pragma once

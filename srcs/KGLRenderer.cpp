@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OpenGL renderer's driver, pictures and frame.
 #include "srcs/KGLRenderer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OpenGL renderer: pictures as textures, the frame as a framebuffer object redrawn under the
 // scissor, presented by framebuffer blits and a swap. Where the driver has no framebuffer objects there
 // is no frame: the draws go straight into the window, which cannot be scaled. Its files are the only

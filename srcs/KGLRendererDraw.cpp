@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OpenGL renderer's draw of one record, in immediate mode.
 #include "srcs/KGLRendererState.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OpenGL renderer's present: the frame image blitted into the window's back buffer, scaled, and
 // swapped; where the driver lets it, only where the frame changed: repainted where the back buffer is
 // older than that (buffer age) and swapped, or painted into a back buffer never swapped and those

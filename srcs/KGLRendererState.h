@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OpenGL renderer's state: the framebuffer-object calls the driver offers, the frame image and the
 // enlarged image it is scaled through, and the record's draw in immediate mode. Only the renderer's own
 // files include this.

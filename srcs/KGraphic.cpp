@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KGraphic's class-level drawing state: screen size, world view, blend modes, filtering, lines and
 // filled rectangles.
 #include "srcs/KGraphic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture surface: one picture file made into one picture of the renderer, drawn to the screen by rectangle
 // blits. The class also holds the screen's size, the world view, texture filtering, plain lines and
 // filled rectangles.

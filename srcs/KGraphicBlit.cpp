@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KGraphic's blits: a source rectangle of the picture as one textured quad.
 #include "srcs/KGraphic.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KGraphic's picture loading: a file decoded by extension, staged as RGBA and made one picture of the
 // window's renderer.
 #include "srcs/KGraphic.h"

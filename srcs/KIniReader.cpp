@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KIniReader.h"
 
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings from a small text file of "[section]" headers and "key=value" lines, found by plain
 // substring search over the whole text loaded once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input taken once a frame: where the pointer is in the game window, whether the left button is down,
 // the keys in the engine's keyboard vocabulary and the gamepad (held, or pressed since the frame
 // before); and the system pointer shown or hidden.

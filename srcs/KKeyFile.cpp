@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KKeyFile.h"
 
 #include "platform/key_file.h"

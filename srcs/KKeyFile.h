@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own small files (its settings, the best games) read strictly: sections and "key=value"
 // lines, a key found only by its exact name in its own section, and a line that is bad in any way (a
 // NUL byte in it, neither a section, a key nor a comment, a key before any section) lost alone, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KLog.h"
 
 #include <initializer_list>

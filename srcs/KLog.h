@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's holder of four log channels. The game keeps no log: its one instance opens no file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KMiscTools.h"
 
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Class-level services every part of the engine leans on: paths of the game's data files, the
 // millisecond clock, message boxes, text mended to UTF-8 and handing addresses or documents to the
 // desktop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file read whole through platform/files.h, guarded, then decoded; it is held in memory once while
 // it is decoded.
 #include "srcs/KPictureFile.h"

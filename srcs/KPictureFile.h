@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture file read whole and decoded by the platform, once its header and structure show that it
 // can be decoded within bounds (srcs/KPictureSize.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sizes stated in the headers of the six picture formats, and the chunk lengths of a PNG.
 // A guard in front of the platform's decoders, which allocate a surface of the stated size before they
 // find the data short. Limits: only the first picture of a TIFF file is looked at, as the decoder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a picture file's header claims, read before the file is decoded, so that a garbled header
 // cannot make a decoder ask for gigabytes or read far past the end. The engine asks these before it
 // hands a file to the platform's decoder (srcs/KPictureFile.h). Depends on: nothing of the host.

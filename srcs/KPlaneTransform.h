@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A transform of the drawing plane, composed as OpenGL composes its model-view matrix (each step
 // applies to what is drawn after it, before the steps already taken), so that corners put through it
 // land where OpenGL would have put them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KPlayerFiles.h"
 
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the player's own files live. A file in the player's data directory, $XDG_DATA_HOME/vumo (by
 // default ~/.local/share/vumo), is the player's wherever else one lies: it is read at start and saved
 // there. Without one, the file is read from the game's directory, and saved beside the program, where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KPresentation.h"
 
 #include <algorithm>

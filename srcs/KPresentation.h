@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the frame is shown in a drawable and how the pointer maps back to it: the largest area of the
 // frame's shape, centred, black around, scaled crisply at whole multiples and, between two of them,
 // enlarged to the next multiple up and then smoothed down. Computed once per present; the renderers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What draws the frame: the pictures the draws sample, the persistent frame the composer redraws in
 // changed rectangles, and its present to the window. Two stand behind it: OpenGL (KGLRenderer) and one
 // in memory (KSoftwareRenderer); each frame they draw from the same records is the same frame. A renderer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KRendererChoice.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which renderer draws the window: OpenGL where the driver rasterises on a graphics processor, the
 // software renderer where OpenGL itself rasterises on the processor (a whole textured present a frame
 // then costs more than the game's drawing) or where no OpenGL context can be made at all. VUMO_RENDERER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small file a game keeps between runs beside its data (a best score, settings): read at start and
 // saved whole at exit. Only a regular file is ever read, so a FIFO or a device cannot hang the game,
 // and only from a place of the player's own (platform/files.h): no one else's file is read as the

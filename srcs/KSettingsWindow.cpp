@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KSettingsWindow.h"
 
 #include "platform/settings_window.h"

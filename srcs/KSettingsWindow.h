@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's settings window and list of keys: a thin face over the platform's, so that the game
 // never reaches past the engine; the description's types are the platform's own data.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KSoftwareRenderer's pictures and frame: made, freed, cleared, replayed into and read back.
 #include "srcs/KSoftwareRenderer.h"
 

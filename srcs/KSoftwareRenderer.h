@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame drawn by the processor: every record replayed with pixman into a frame in memory, and only
 // the rectangles that changed copied, scaled, into the window's surface. For drivers that rasterise in
 // software anyway, where a whole textured present a frame costs more than the game's own drawing, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KSoftwareRenderer's present: only the frame's changed rectangles scaled into the window's surface at
 // the largest area of the frame's shape, centred, black around. At a whole multiple each frame pixel
 // becomes a square of window pixels (pixman, nearest); between two multiples each window pixel is the

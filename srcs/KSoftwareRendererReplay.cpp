@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KSoftwareRenderer's replay of one record: a clear, a quad (plain or textured, unturned or turned), a
 // line, each lighting the pixels OpenGL lights, blended as the record's factors blend.
 #include "srcs/KSoftwareRenderer.h"

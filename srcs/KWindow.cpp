@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KWindow.h"
 
 #include "platform/dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one game window: its renderer (OpenGL with the window's context, or the software one), what the
 // driver offers, presenting frames, the window's messages and frame pacing. Main thread only; the context is
 // current on the thread that made it.

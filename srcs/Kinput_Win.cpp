@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // KInput: the pointer, the keys and the gamepad, and the keyboard table.
 // kept: the file has the module's Windows name, Kinput_Win, by which the engine's input is known.
 #include "srcs/KInput.h"

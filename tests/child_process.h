@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Programs a test starts: run without a shell, optionally with standard error to a file, and waited
 // for with a time limit so that a stuck one fails the test instead of hanging it.
 #pragma once

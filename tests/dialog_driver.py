@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Drives a dialog of another process through the accessibility tree (AT-SPI), as a screen reader would.
 
 Usage: dialog_driver.py CAPTION ACTION...

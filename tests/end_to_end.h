@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program driven from outside for end-to-end suites: copied into a directory of its own,
 // its dialog answered through the accessibility tree, its window driven by xdotool with the real
 // pointer and read back from the screen, in frame pixels at whatever size the window shows the frame.

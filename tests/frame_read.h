@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame read back from whichever renderer draws the test's window, and a background of one colour.
 #pragma once
 

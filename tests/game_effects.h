@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's twelve effects as real sound objects for the game's tests, loaded from a sample the
 // fixture writes itself. Tests read which effects sound, and at what volume, from the objects.
 #pragma once

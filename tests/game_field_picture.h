@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field drawn as text for the game's tests, and the game's globals put back to their start values.
 // A picture is nine rows, top row first: '.' an empty cell, '0' to '4' a whole cube of that colour,
 // 'x' a destroyed cube still shrinking.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test program's game window, made once before its first test, and the screen read back from it.
 // Message boxes are collected instead of shown.
 #pragma once

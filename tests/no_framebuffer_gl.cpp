@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's GL library as a driver without framebuffer objects: the extension list leaves them out,
 // so the engine draws straight into the window as it does on such drivers. Preloaded (LD_PRELOAD), so
 // that the program's own glGetString is this one; everything else is the real library's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Encodes PCM into an OGG Vorbis file image with libvorbisenc, so the sound suites make their own music.
 #pragma once
 

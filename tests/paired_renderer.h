@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two renderers fed the same pictures and the same draws, so that a test can hold the frame one draws
 // to the frame the other draws: the first is the window's and shows it, the second only draws into
 // memory. Each draw is also marked exact or loose: an unturned, unzoomed draw on whole pixels must give

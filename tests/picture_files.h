@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files written by tests: RGBA pixels, row 0 at the top, saved in the formats the engine reads.
 #pragma once
 

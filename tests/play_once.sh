@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One scripted game of the real program on the current display: answers the start-up dialog with Ok,
 # presses Play, throws the ball once, lets the game run, presses Quit and waits for the program to
 # end; any message box the program shows meanwhile is answered with OK, as a player would. The program is DIRECTORY/vumo (a copy of the build's runtime directory), or PROGRAM (an installed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A real game window on its own Xvfb, with a sprite sheet in which every pixel names its own sheet
 // coordinates: reading a screen pixel back tells which sheet pixel was drawn there, if any.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program's player, with a home of its own, who may write nothing else. Root writes anywhere, so
 // when the suite runs as root the player is "nobody" (uid 65534); otherwise it is the suite's own user, kept
 // out of the game's directory by its mode. Either way the home is the player's own and XDG_DATA_HOME is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripts a game is played through (tests/play_once.sh and the ones it runs), where the player can
 // run them. The source tree may lie in a home only its owner can enter, out of the player's reach, so
 // they are copied once into a directory everyone may read, removed when the suite ends. A suite

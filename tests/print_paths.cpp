@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints where the program reads url.ini from, then each place it would save prefs.raw at, best first,
 // for the suite that lays the program out in the ways it is installed and copied.
 #include "srcs/KMiscTools.h"

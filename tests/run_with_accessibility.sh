@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on its own Xvfb server inside its own D-Bus session, where the accessibility bus
 # starts on demand: GTK windows of the command then show in the accessibility tree (AT-SPI). The
 # accessibility bus puts its socket in the runtime directory, so each run gets one of its own.

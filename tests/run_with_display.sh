@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on its own Xvfb server, so tests never share or need the user's display.
 # Xvfb picks a free display number itself (-displayfd), which is safe when tests run in parallel.
 # The screen is 1024 x 768 at 24 bits unless VUMO_SCREEN gives another, as WIDTHxHEIGHTxDEPTH.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command under a sway compositor of its own, nested in the current X display (run it inside
 # tests/run_with_display.sh): its output is one X window covering that display's screen, so the screen
 # can be read back and keys typed with X's tools reach the Wayland window that has the focus. Sway

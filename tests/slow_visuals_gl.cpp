@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's GL library as a display that offers only visuals without acceleration: every visual
 // and frame-buffer configuration reports the slow caveat, and a request for one without a caveat
 // finds none. SDL loads it in place of libGL.so.1 (SDL_OPENGL_LIBRARY); all it does not define comes

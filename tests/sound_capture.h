@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real device output as the SDL callback plays it, recorded for a while, and what to read from it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the sound suites share: WAV images built in memory, tones, and the mixed output of the real
 // device, rendered by the test itself while the device's own output is held.
 #pragma once

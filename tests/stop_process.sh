@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the scripts that run a server for a command: stop_process PID asks the process to end and
 # kills it when it has not within two seconds, so that no test hangs on it.

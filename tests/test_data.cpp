@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data files the build makes: they decode with the libraries the game uses, hold what the game's
 // rectangles expect, and come out byte for byte the same from a fresh run of the tool.
 #include "layout/effects.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers and the statistics panel, drawn into a real window and read back glyph by glyph.
 #include "play_screen.h"
 

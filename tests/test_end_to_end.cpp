@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program under Xvfb: its dialog answered through the accessibility tree, its window driven
 // by xdotool with the real pointer and read back from the screen. With VUMO_SCREENSHOTS set to a
 // directory, the dialog, the game over and a game in progress are saved there as pictures.

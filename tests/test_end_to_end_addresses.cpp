@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The addresses of url.ini on their way to the desktop's opener, through the dialog's "Get More
 // Games..." button: a web address goes out as it is; anything else never reaches the opener, which
 // would take a leading dash for an option of its own and start whatever program another scheme names,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running game's dialogs under a window manager (openbox): the table of best games and the box
 // that says the help page cannot be opened belong to the game window. Clicked, the game leaves them in
 // front with the focus; they lie over its middle, windowed and full screen; and the keys and clicks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program played from the keyboard: Play, pause and resume, a throw aimed with the arrows,
 // full screen and back, today's game and the pace chosen, and the settings it leaves.
 #include "end_to_end.h"

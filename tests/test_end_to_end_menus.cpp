@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program's menus and window, driven from outside: the sound switches on the screen, in the
 // sound output and in the preferences file, by click and by key; the help page and the home page
 // handed to the desktop's opener; the window's close box; the game paused while another window has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way out of a game in play keeps its best score: a throw that scores, then the window sent to
 // the background (another window focused, or the window unmapped) and asked to end from outside, or
 // the display itself ending under the game; or a signal while a dialog is open (the start-up dialog,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program's screen as the display allows it: full screen chosen in the dialog, the window at
 // its starting size and sized from outside, each compared with the frame point by point and played at
 // the frame's scaled places; and the page for a display whose visuals are all without acceleration

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program under Weston (tests/run_with_weston.sh), natively on Wayland and on X through
 // Xwayland: F11 makes it full screen with the frame's shape kept, black bars beside it on a 16:9
 // output, and a desktop that can draw no title bar for the window is said once, naming the package

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running game's dialogs when it is a native Wayland client, under sway (tests/run_with_sway.sh),
 // whose xdg-foreign lets them belong to the game window: with the game full screen, the table of best
 // games, the box that says the help page cannot be opened and the settings window are shown over it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program under faults: each data file missing, empty, cut to half or replaced by random
 // bytes of the same size; a data file of each kind that is a FIFO or a directory; the game in a folder
 // whose path is too long for its buffers, or without its data folder; "prefs.raw" of every length 0 to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field drawn into a real window and read back: positions, shrinking, shadows and bonus icons;
 // and the field's rules played frame by frame with the real display shrinking the destroyed cubes.
 #include "play_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every reader of the engine given something other than a regular file: a FIFO nobody writes to, a
 // directory, a FIFO swapped in for the file just as it is opened, a file far larger than any the game
 // ships. Each answers at once, as for a missing file; opened the ordinary way, a FIFO waits for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame composed off screen against the same frame drawn whole: a scripted game played frame by
 // frame with the real pictures and the real pointer, and frames made for what the composer must
 // notice (pictures loaded and freed, a list run out of room, draws off the frame or on pixel edges),

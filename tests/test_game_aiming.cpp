@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Aiming and drawing the ball in a real window: the pointer and its button are driven through the X
 // server with xdotool, the ball and the aiming line are read back from the frame.
 #include "game/game.h"

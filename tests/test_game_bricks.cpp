@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Landings on the real field: which cubes a landing destroys, what it scores, the bonuses it sets off
 // and the sounds it starts, read from the real sound objects.
 #include "game/game.h"

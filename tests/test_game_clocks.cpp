@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame loop's game-advancing step over the real globals: the cube clock and its difficulty,
 // the bonus cycle, the ball's return and the game-over drain.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field's rules over the real globals: new cubes, falling, the end of a game, and the sounds
 // they start, read from the real sound objects.
 #include "game/game.h"

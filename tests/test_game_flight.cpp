@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ball's flight over the real globals: its length in frames with and without the speed bonus,
 // where it lands, its sounds, and flights that go on after the game has ended.
 #include "game/game.h"

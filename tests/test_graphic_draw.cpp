@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing read back from a real window: the world view, lines and the three blits.
 #include "tests/gl_screen.h"
 #include "tests/picture_files.h"

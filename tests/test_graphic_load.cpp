@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture loading into textures, read back from a real window.
 #include "tests/gl_screen.h"
 #include "tests/picture_files.h"

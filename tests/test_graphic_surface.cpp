@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A surface's members after construction, and the warning when no screen size was given.
 #include "srcs/KGraphic.h"
 

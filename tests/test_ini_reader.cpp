@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KIniReader.h"
 
 #include "temp_dir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys and the gamepad through KInput, from a real window: xdotool types at the game window as a
 // person would, and a virtual joystick that SDL takes for a gamepad stands in for the player's pad.
 #include "tests/virtual_pad.h"

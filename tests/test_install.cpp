@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game as a player gets it: installed by `cmake --install` into a temporary prefix, and as the
 // two Debian packages, checked by lintian and installed by dpkg into a temporary root. Each tree is
 // read as a desktop reads it (the menu entry, the AppStream file, the manual page), every place that

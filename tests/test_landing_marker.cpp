@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the ball will land, against where it does: pulls held with the real pointer through the X
 // server, or with a gamepad's stick (a virtual joystick that SDL takes for a gamepad), the marked cell
 // read back from the screen, then the throw let go and played out frame by frame, and the cube it

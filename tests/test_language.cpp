@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's choice of language from the environment, as gettext reads it, among the languages it has.
 #include "game/language.h"
 

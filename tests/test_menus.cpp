@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play screen's buttons, clicked with the real pointer of a real window (xdotool on Xvfb), and the
 // sounds they start, read from the real sound objects.
 #include "play_screen.h"

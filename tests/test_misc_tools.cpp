@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "srcs/KMiscTools.h"
 
 #include "temp_dir.h"

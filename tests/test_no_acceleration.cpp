@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page shown on a renderer without acceleration: the game's own page picture in a real window,
 // answered with the real pointer (xdotool on Xvfb).
 #include "game/game.h"

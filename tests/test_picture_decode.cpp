@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files read by the engine and decoded by the platform layer without a window: every format
 // reads back its pixels, and garbled files (a header claiming gigabytes, no pixels, a PNG cut off
 // inside a chunk) give an empty picture at once.

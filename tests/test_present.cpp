@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each renderer's present into a real window on its own Xvfb: a frame of noise, where any sampling
 // mistake shows, presented whole and then with one rectangle changed at window sizes of 1 x, whole
 // multiples and between them, and what the screen shows of the window held to the frame scaled as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which renderer a window gets: what VUMO_RENDERER asks for, whether an OpenGL context could be made,
 // and whether its driver rasterises on the processor.
 #include "srcs/KRendererChoice.h"

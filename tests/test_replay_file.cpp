@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorded game's file through the real writer and reader: every kind of change between frames
 // comes back as it went, small; and a file cut short, garbled, too long or from another version is
 // refused whole, before a frame of it is played.

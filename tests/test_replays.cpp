@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules' test: games a scripted player plays through the real frame loop with chosen inputs, in
 // each pace and on a day's seed, are recorded, then replayed from their files; both runs must pass
 // through the score, field and colour counts that the traces in tests/replays/ hold for every 100th

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // scores.ini through the real reader and writer: files of every kind of damage read row by row and
 // key by key, games entered where their scores belong, saves that come back as they went.
 #include "game/game.h"

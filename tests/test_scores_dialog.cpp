@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of best games on a real GTK display, at the end of a game and to look at, driven through
 // the accessibility tree by a helper process while the dialog runs modally here: the name typed,
 // the table showing it, the file holding it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // settings.ini through the real reader and writer: files of every kind of damage read key by key,
 // saves that come back as they went, the player's folders found by the desktop's convention.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tracker modules: a tiny MOD written here, rendered by DUMB through the worker's refills and heard in
 // the real device output.
 #include "tests/sound_capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // With an audio driver that cannot open there is no sound device: loads fail, the rest is harmless.
 #include "tests/ogg_encoder.h"
 #include "tests/sound_support.h"

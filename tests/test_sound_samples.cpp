@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Samples through the real device and mixer: WAV images of every kind, playing, volume, mixing.
 #include "tests/sound_support.h"
 #include "tests/temp_dir.h"

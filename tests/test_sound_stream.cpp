@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OGG streams through the real worker thread and the real device output (SDL's callback, captured).
 #include "tests/ogg_encoder.h"
 #include "tests/sound_capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Auto-reset events waited on one or several at once, signalled from other threads as the mixer does.
 #include "platform/threads.h"
 

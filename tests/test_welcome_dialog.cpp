@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up dialog on a real GTK display, pressed through the accessibility tree by a helper
 // process while the dialog runs modally here.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without a display the start-up dialog cannot be shown: the game starts in the mode the settings
 // left, a window unless they say full screen.
 #include "game/game.h"

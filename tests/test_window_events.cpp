@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game window driven from outside as a person and the desktop would: xdotool moves the pointer,
 // the focus and the window, another X client owns a second window, covers the game's and asks it to
 // close.

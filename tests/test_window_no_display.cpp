@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // With no display to show it on, no window is made and nothing blocks.
 #include "platform/system.h"
 #include "srcs/KWindow.h"

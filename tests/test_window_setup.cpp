@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making the game window: the context, what the driver offers, and the boxes that report failures.
 #include "tests/x11_client.h"
 

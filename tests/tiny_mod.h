@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A tiny ProTracker module written byte by byte, for the module suites.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A gamepad plugged in as SDL's virtual joystick with every axis and button of a game controller, which
 // the game controller API then takes for a pad: the device index, or negative (SDL_GetError says why).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/x11_client.h"
 
 #include <X11/Xlib.h>

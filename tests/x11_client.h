@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Another program on the test's X display: it maps a window of its own, which can take the input
 // focus from the game, and it asks windows to close the way a window manager's close box does.
 #pragma once

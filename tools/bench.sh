@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every figure of the design's tables that has a benchmark, several runs each, and writes
 # docs/PERFORMANCE.md: the machine, the date, the median of each figure beside its target and beside
 # the peer's (frozen-bubble's 1-player game, measured the same way), by how much a figure misses, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the layering that the include roots enforce at build time, with a plain message and before
 # anything is built: what each directory may include of the source tree, that no include climbs out with
 # "../", that only platform/ names SDL, GTK or GLib (whose headers the system's include path would let

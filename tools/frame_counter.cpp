@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the frames a program presents, for tools/soak.sh and tools/bench.sh. Preloaded in front of
 // SDL, it passes every present on and then counts it in the file that VUMO_FRAME_COUNT names: one
 // 64-bit count, kept in place through a shared mapping, so that a watcher reads it at any moment. A

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer and runs
 # each for the given number of seconds (default 60) over a copy of its seed corpus, side by side, one
 # target per core, so that each has a core for its seconds.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian packages of Vumo! with CPack, vumo (the program) and vumo-data (its data, for every
 # architecture), and prints their paths, one a line, vumo first. Without VUMO_BUILD_DIR it makes a
 # release build of its own in build-package/; with it, it packages that build (configured and built

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Writes docs/PERFORMANCE.md from the outputs of tools/bench.sh.
 
 Usage: performance_table.py OUTPUT_DIR PERFORMANCE_MD SOAK_SECONDS RUNS RENDERER...

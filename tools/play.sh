@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up the machine with what playing needs, builds Vumo! (without its tests) and starts it from the
 # build tree, where its data files are made.
 set -euo pipefail

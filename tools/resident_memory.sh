@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Resident memory of the real program in the middle of a scripted game (tests/play_once.sh), in a
 # copy of the build's runtime directory so that the build's preferences stay untouched. Prints one
 # line per run and the median in MB. Needs a display with an accessibility bus:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Remakes the pictures in docs/screenshots/ from the real program: the end-to-end test plays it on its
 # own Xvfb and saves the start-up dialog, the game over and a game in progress as it goes; the keys'
 # and the best games' suites add the landing marker, the pause and the table of best games.

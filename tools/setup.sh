@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Vumo! needs, only those missing; the package index is refreshed once,
 # and only when needed.
 #   tools/setup.sh             what building and playing the game need (tools/play.sh)

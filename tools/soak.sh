@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The soak run, by hand and outside CI (several minutes): the address- and undefined-behaviour-
 # sanitizer build of the program, played by tools/soak_player.py for 20,000 frames on its own Xvfb
 # under its own D-Bus session. Passes when the program ends with status 0 and no sanitizer or leak

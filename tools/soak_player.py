@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The soak run's player and judge: starts the program, answers its dialog, plays it with the real
 pointer for a number of frames, watches its memory and threads, quits it and says whether the run held.
 Run by tools/soak.sh on a display with an accessibility bus:

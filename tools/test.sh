@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up the machine, builds Vumo! and runs every test; ends with CTest's summary.
 #   tools/test.sh [preset] [ctest arguments...]
 # The preset is one of CMakePresets.json: default (build/, every test), fast (build/, all but the suites

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The catalogues of the game's words.
 #   tools/translations.sh update   makes po/vumo.pot again from the sources and merges it into each
 #                                  language's po/<language>.po (new words come in untranslated)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sanitizers' options and suppressions, the one place they are set. Every executable of a
 // sanitizer build carries them (the top CMakeLists.txt links this file into each), so the suites, the
 // fuzz targets, the data tool at build time, the soak and a run by hand all report alike, with no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play screen under everything (data/fond.tga): the field's well, the launcher, the statistics
 // slots, the score labels, the switch and button places, the title and a line of how to play.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's pieces, drawn on the sheet and again on the background, the help page, the dialog picture
 // and the icon: the five cubes with their symbols, the ball and the three bonus icons.
 #pragma once

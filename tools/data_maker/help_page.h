@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // help/help.html: one self-contained page (styles and pictures inline) with the rules, the controls,
 // the bonuses and the scoring.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon, drawn in vectors at any size: the window icon compiled into the program, the
 // desktop's fixed icon sizes and its scalable icon.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writers for the picture formats the game and the program read: Targa (24 or 32 bits, uncompressed),
 // 24-bit Windows bitmap, baseline JPEG and PNG, all from Cairo ARGB surfaces.
 #pragma once

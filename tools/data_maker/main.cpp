@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vumo_make_data: makes the game's data files from source.
 //
 //   vumo_make_data files <runtime directory> <regular font> <bold font>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing helpers shared by every picture: the two DejaVu faces, colours, rounded shapes, outlined text
 // and soft shadows, all on Cairo image surfaces.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse pointer (data/mouse.tga): an arrow with alpha whose tip is at the picture's pixel that the
 // game puts on the pointer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small seeded generator, so that every "random" detail of the data is the same on every run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resources compiled into the program: the start-up dialog's title picture (160 x 120, 24-bit
 // BMP) and the window icon (PNG), written as the C++ source of platform::findResource.
 #pragma once

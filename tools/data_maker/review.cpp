@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "review.h"
 
 #include "background.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures for review, not used by the game: the sprite sheet with every rectangle outlined and named,
 // and play screens composed from the background and the sheet the way the game draws them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // url.ini: the addresses the game opens, in section "DATA", with CR LF line ends.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite sheet: every picture the game draws from, painted at the rectangles of layout/sheet.h.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The twelve sound effects under data/audio, synthesised: short, faded at both ends, peaks below
 // full scale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound synthesis shared by the effects and the tune: a stereo buffer, oscillators, a filter, panning,
 // level and edge treatment, and the 16-bit PCM WAV image.
 #pragma once

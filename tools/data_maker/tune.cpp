@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tune.h"
 
 #include "random.h"

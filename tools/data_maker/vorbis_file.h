@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ogg Vorbis encoding of a stereo buffer, with a fixed stream serial so the file is the same on every
 // run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words drawn in the pictures and written in the help page, in one language at a time: taken from
 // the game's catalogues (text domain "vumo") through gettext, a word missing there staying English.
 // Every word drawn is placed in a box of the picture, fitted to it and noted with its ink's extents,
