@@ -135,6 +135,15 @@ std::string recordWithBestZero() {
 
 class WaysOut : public EndToEnd, public ::testing::WithParamInterface<Case> {
 protected:
+    void SetUp() override {
+        EndToEnd::SetUp();
+        // Under AddressSanitizer the program's leaks go unchecked here: these ways out end it while
+        // GTK's and the accessibility bus's threads still run, and the leak check's stopping of every
+        // thread then fails at random (its tracer faults) rather than finding a leak. The other suites
+        // check the same game for leaks at its ordinary end. The build's own options stand.
+        const char* options = getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
+    }
     void expectTheNamedGameKept(const Case& c);
     // Asked to end while a dialog is up, at `asked`: the program ends by itself, promptly, with
     // status 0.
