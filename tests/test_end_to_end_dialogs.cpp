@@ -346,7 +346,9 @@ TEST_F(Dialogs, ABestGameWatchedFromTheTableEndsOnItsRecordedScore) {
     commandOutput("xdotool windowfocus --sync " + window + " key s");
     ASSERT_FALSE(dialogWindow("^Best games$").empty());
     const pid_t driver = spawnProcess({DIALOG_DRIVER, "Best games", "choose:0", "press:Watch", "gone"});
-    ASSERT_EQ(waitForExit(driver), 0);
+    // Finding the table, choosing its row and seeing it go took over 20 s under a sanitizer on a busy
+    // machine.
+    ASSERT_EQ(waitForExit(driver, 60), 0);
     // "REPLAY" over the lid.
     captureUntil([&](const Screen& s) {
         return s.differs(before, screen::replayX + 20, screen::replayY + 8, screen::replayX + 80,
