@@ -81,22 +81,35 @@ bool LoadReplay(const char* path) {
 namespace {
 
 // What the watcher's own game had chosen, and the game last played, given back at the end.
-EPace paceBefore = EPace::classic, gamePaceBefore = EPace::classic;
-uint32_t seedBefore = 0;
-bool todaysBefore = false, gameIsTodaysBefore = false, landingBefore = true;
-char gameDayBefore[11];
+struct sWatcher {
+    EPace pace, gamePace;
+    uint32_t seed;
+    bool todays, gameIsTodays, landing;
+    char gameDay[11];
+};
+sWatcher watcher{};
+
+sWatcher theWatcher() {
+    sWatcher w{gPace, gGamePace, gGameSeed, gTodaysGame, gGameIsTodays, gShowLanding, {}};
+    std::memcpy(w.gameDay, gGameDay, sizeof w.gameDay);
+    return w;
+}
+
+void giveBack(const sWatcher& w) {
+    gPace = w.pace;
+    gGamePace = w.gamePace;
+    gGameSeed = w.seed;
+    gTodaysGame = w.todays;
+    gGameIsTodays = w.gameIsTodays;
+    gShowLanding = w.landing;
+    std::memcpy(gGameDay, w.gameDay, sizeof gGameDay);
+}
 
 } // namespace
 
 long BeginWatching() {
-    paceBefore = gPace;
-    seedBefore = gGameSeed;
-    todaysBefore = gTodaysGame;
     // The recorded player's A switches the marker while watching, not the watcher's setting.
-    landingBefore = gShowLanding;
-    gamePaceBefore = gGamePace;
-    gameIsTodaysBefore = gGameIsTodays;
-    std::memcpy(gameDayBefore, gGameDay, sizeof gameDayBefore);
+    watcher = theWatcher();
     // The recorded pace is the one the game was played at, today's game's included.
     gTodaysGame = false;
     gPace = header.pace;
@@ -126,14 +139,8 @@ bool WatchOneFrame(long& fall) {
 
 bool EndWatching() {
     gReplaying = false;
-    gPace = paceBefore;
-    gGameSeed = seedBefore;
-    gTodaysGame = todaysBefore;
-    gShowLanding = landingBefore;
+    giveBack(watcher);
     gPaused = false;
-    gGamePace = gamePaceBefore;
-    gGameIsTodays = gameIsTodaysBefore;
-    std::memcpy(gGameDay, gameDayBefore, sizeof gGameDay);
     gGameover = true;
     gScorePending = false;
     KInput::discardInput();
